@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tenday/http_transport.h"
+#include "common/http_transport.h"
 
 namespace kestrum {
 

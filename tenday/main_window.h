@@ -5,7 +5,7 @@
 
 #include "common/form/window_definition.h"
 #include "common/skin/window_skin.h"
-#include "tenday/http_transport.h"
+#include "common/http_transport.h"
 #include "tenday/quote_list.h"
 #include "tenday/tenday_record.h"
 

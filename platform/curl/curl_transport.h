@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "tenday/http_transport.h"
+#include "common/http_transport.h"
 
 namespace kestrum {
 

@@ -1,6 +1,6 @@
-// The one platform call behind HttpRequestObject: a complete HTTP exchange. platform/curl
-// implements it; tests put a recording one in its place. Texts are passed as the request
-// object builds them (GBK); the body comes back as raw bytes.
+// The one platform call behind the ten-day screener's HttpRequestObject: a complete HTTP
+// exchange. platform/curl implements it; tests put a recording one in its place. Texts are
+// passed as the request object builds them (GBK); the body comes back as raw bytes.
 #pragma once
 
 #include <functional>
