@@ -28,7 +28,7 @@ WindowDefinition sampleWindow(Calls& calls) {
     window.onDestroying = calls.record("destroying");
 
     ControlDefinition label =
-        makeControl(ControlKind::Label, "标签_计算", 10, 10, 80, 30, gbk("计算"));
+        makeControl(ControlKind::Label, "compute", 10, 10, 80, 30, gbk("计算"));
     label.onLeftPressed = calls.record("left pressed");
     label.onLeftReleased = calls.record("left released");
     label.onRightPressed = calls.record("right pressed");
@@ -45,8 +45,7 @@ WindowDefinition sampleWindow(Calls& calls) {
         makeControl(ControlKind::RadioButton, "radioB1", 30, 8, 24, 32, "", "frameB"));
     window.controls.back().checked = true;
 
-    ControlDefinition link =
-        makeControl(ControlKind::HyperlinkLabel, "超级链接框1", 0, 150, 120, 32);
+    ControlDefinition link = makeControl(ControlKind::HyperlinkLabel, "link", 0, 150, 120, 32);
     link.linkTarget = "http://example.invalid/";
     link.onLeftPressed = calls.record("link handler");
     window.controls.push_back(link);
@@ -63,13 +62,13 @@ TEST(Form, EventsCallTheirBoundHandlersUnlessTheControlIsDisabled) {
     Form form(sampleWindow(calls), services);
 
     form.fireCreated();
-    form.press("标签_计算");
-    form.release("标签_计算");
-    form.rightPress("标签_计算");
-    form.control("标签_计算").setEnabled(false);
-    form.press("标签_计算");
-    form.release("标签_计算");
-    form.rightPress("标签_计算");
+    form.press("compute");
+    form.release("compute");
+    form.rightPress("compute");
+    form.control("compute").setEnabled(false);
+    form.press("compute");
+    form.release("compute");
+    form.rightPress("compute");
     form.press("frameA");  // no handler bound: nothing happens
     form.fireDestroying();
 
@@ -81,7 +80,7 @@ TEST(Form, StartsFromTheDefinition) {
     Calls calls;
     ScriptedServices services;
     Form form(sampleWindow(calls), services);
-    const Control& label = form.control("标签_计算");
+    const Control& label = form.control("compute");
     EXPECT_EQ(label.caption(), gbk("计算"));
     EXPECT_TRUE(label.isEnabled());
     EXPECT_FALSE(label.textColour().has_value());
@@ -119,7 +118,7 @@ TEST(Form, HyperlinkOpensItsTargetThenRunsItsHandler) {
     Calls calls;
     ScriptedServices services;
     Form form(sampleWindow(calls), services);
-    form.press("超级链接框1");
+    form.press("link");
     EXPECT_EQ(services.openedDocuments, std::vector<std::string>{"http://example.invalid/"});
     EXPECT_EQ(calls.names, std::vector<std::string>{"link handler"});
 }
@@ -166,7 +165,7 @@ TEST(Form, ObserverSeesEveryChangeInOrder) {
     form.setObserver(&log);
 
     form.setBackgroundColour(0);
-    form.control("标签_计算").setCaption("x");
+    form.control("compute").setCaption("x");
     form.control("list").appendRow();
     form.control("list").setCell(0, 1, "y");
     form.control("list").clearRows();
@@ -178,7 +177,7 @@ TEST(Form, ObserverSeesEveryChangeInOrder) {
     };
     EXPECT_EQ(log.entries, (std::vector<std::string>{
                                "window",
-                               entry("标签_计算", ControlChange::Caption, -1, -1),
+                               entry("compute", ControlChange::Caption, -1, -1),
                                entry("list", ControlChange::RowAppended, 0, -1),
                                entry("list", ControlChange::CellText, 0, 1),
                                entry("list", ControlChange::RowsCleared, -1, -1),
