@@ -38,14 +38,14 @@ SkinTargets skinTargets() {
 }  // namespace
 
 DailyProgram::DailyProgram(Services& services, FileSystem& files)
-    : services(services), files(files), skin(gbk("Kestrum.日.ini"), skinTargets()) {}
+    : ProgramBase(services, files, gbk("Kestrum.日.ini"), skinTargets()) {}
 
 void onMainWindowCreated(DailyProgram& program, Form& form) {
-    program.skin.load(form, program.files);
+    program.loadSkin(form);
 }
 
 void onMainWindowDestroying(DailyProgram& program, Form&) {
-    program.skin.save(program.files);
+    program.saveSkin();
     program.worker.close();  // a running computation ends before the window and state go
 }
 

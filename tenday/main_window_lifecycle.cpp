@@ -40,16 +40,16 @@ SkinTargets skinTargets() {
 }  // namespace
 
 TenDayProgram::TenDayProgram(Services& services, FileSystem& files)
-    : services(services), files(files), skin(gbk("Kestrum.旬.ini"), skinTargets()) {}
+    : ProgramBase(services, files, gbk("Kestrum.旬.ini"), skinTargets()) {}
 
 void onMainWindowCreated(TenDayProgram& program, Form& form) {
     // The quote list is loaded and shown before the skin is read.
     loadAndShowQuoteList(program, form);
-    program.skin.load(form, program.files);
+    program.loadSkin(form);
 }
 
 void onMainWindowDestroying(TenDayProgram& program, Form&) {
-    program.skin.save(program.files);
+    program.saveSkin();
 }
 
 void onSkinLabelPressed(TenDayProgram& program, Form& form) {
