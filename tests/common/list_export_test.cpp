@@ -50,12 +50,12 @@ TEST(ListExport, TrimLineBreaks) {
 
 TEST(ListExport, ListToTextUsesTheFirstTwoColumnsInRowOrder) {
     WindowDefinition window;
-    ControlDefinition list = makeControl(ControlKind::ListView, "超级列表框2", 0, 0, 100, 100);
+    ControlDefinition list = makeControl(ControlKind::ListView, "list", 0, 0, 100, 100);
     list.columns = {{"a", 10}, {"b", 10}, {"c", 10}};
     window.controls.push_back(list);
     ScriptedServices services;
     Form form(window, services);
-    Control& rows = form.control("超级列表框2");
+    Control& rows = form.control("list");
     EXPECT_EQ(listToText(rows), "");
     const char* cells[][3] = {{"600000", "A", "9.9"}, {"", "", "x"}, {"300750", "C", ""}};
     for (const auto& cell : cells) {

@@ -4,17 +4,16 @@
 
 #include "common/charset.h"
 #include "common/resources/embedded_data.h"
-#include "program_harness.h"
+#include "support/program_harness.h"
 
 namespace kestrum {
 namespace {
 
-const std::map<std::string, std::string> kExportLabel = {{"kestrum_xun", "标签21"},
-                                                         {"kestrum_ri", "标签9"}};
 const std::map<std::string, int> kAboutHeight = {{"kestrum_xun", 372}, {"kestrum_ri", 399}};
 
-void fillResultList(Form& form, const std::vector<std::pair<std::string, std::string>>& rows) {
-    Control& list = form.control("超级列表框2");
+void fillResultList(const ProgramUnderTest& program, Form& form,
+                    const std::vector<std::pair<std::string, std::string>>& rows) {
+    Control& list = form.control(program.ids.resultList);
     list.clearRows();
     for (const auto& [code, name] : rows) {
         const int row = list.appendRow();
@@ -75,10 +74,10 @@ TEST(ExportList, CasesThroughTheHandlers) {
                 files.readOnlyPaths.insert(path);
             auto running = program.start(services, files);
             Form& form = running->form();
-            fillResultList(form, c.rows);
-            const auto rowsBefore = form.control("超级列表框2").rows();
+            fillResultList(program, form, c.rows);
+            const auto rowsBefore = form.control(program.ids.resultList).rows();
 
-            form.press(kExportLabel.at(program.name));
+            form.press(program.ids.exportLabel);
 
             ASSERT_EQ(services.dialogRequests.size(), 1u);
             const FileDialogRequest& request = services.dialogRequests[0];
@@ -100,7 +99,7 @@ TEST(ExportList, CasesThroughTheHandlers) {
                 EXPECT_EQ(message.text, gbk("写出列表信息到磁盘失败？"));
                 EXPECT_EQ(message.caption, gbk("信息："));
             }
-            EXPECT_EQ(form.control("超级列表框2").rows(), rowsBefore);
+            EXPECT_EQ(form.control(program.ids.resultList).rows(), rowsBefore);
             EXPECT_EQ(files.currentDirectory(), "/home/user/start");
         }
     }
@@ -113,7 +112,7 @@ TEST(ExportList, EmptyListIsIgnored) {
         MemoryFileSystem files;
         services.dialogAnswers = {"/data/out/list"};
         auto running = program.start(services, files);
-        running->form().press(kExportLabel.at(program.name));
+        running->form().press(program.ids.exportLabel);
         EXPECT_TRUE(services.dialogRequests.empty());
         EXPECT_TRUE(services.messages.empty());
         EXPECT_EQ(files.writeCount, 0);
@@ -127,8 +126,8 @@ TEST(ExportList, OffersTheStampOfTheClick) {
         MemoryFileSystem files;
         services.clock = {2021, 1, 2, 3, 4, 5};
         auto running = program.start(services, files);
-        fillResultList(running->form(), kThreeStocks);
-        running->form().press(kExportLabel.at(program.name));
+        fillResultList(program, running->form(), kThreeStocks);
+        running->form().press(program.ids.exportLabel);
         ASSERT_EQ(services.dialogRequests.size(), 1u);
         EXPECT_EQ(services.dialogRequests[0].defaultFileName, "2021-01-02-03-04-05");
     }
@@ -141,19 +140,19 @@ TEST(MusicLabel, TwoClicksPlayThenStop) {
         MemoryFileSystem files;
         auto running = program.start(services, files);
         Form& form = running->form();
-        EXPECT_EQ(form.control("标签0").caption(), "");
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), "");
 
-        form.press("标签0");
+        form.press(program.ids.musicLabel);
         ASSERT_EQ(services.playedSongs.size(), 1u);
         EXPECT_EQ(services.playedSongs[0], resources::mainSong());
         EXPECT_TRUE(services.songPlaying);
-        EXPECT_EQ(form.control("标签0").caption(), gbk("★Maelis翻倍啦☆"));
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), gbk("★Maelis翻倍啦☆"));
 
-        form.press("标签0");
+        form.press(program.ids.musicLabel);
         EXPECT_FALSE(services.songPlaying);
         EXPECT_EQ(services.stopCount, 1);
         EXPECT_EQ(services.playedSongs.size(), 1u);
-        EXPECT_EQ(form.control("标签0").caption(), "");
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), "");
     }
 }
 
@@ -171,24 +170,25 @@ TEST(MusicLabel, AboutWindowSilencesTheMainSongButKeepsTheCaption) {
         Form& form = running->form();
         const std::string caption = gbk("★Maelis翻倍啦☆");
 
-        form.press("标签0");
-        form.press("标签_关于");
+        form.press(program.ids.musicLabel);
+        form.press(program.ids.aboutLabel);
         EXPECT_EQ(services.modalTitles, std::vector<std::string>{gbk("关于")});
         EXPECT_EQ(aboutHeight, kAboutHeight.at(program.name));
         ASSERT_EQ(services.playedSongs.size(), 2u);
         EXPECT_EQ(services.playedSongs[1], resources::aboutSong());
         EXPECT_FALSE(services.songPlaying) << "closing the about window stops all music";
-        EXPECT_EQ(form.control("标签0").caption(), caption);
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), caption);
 
-        form.press("标签0");  // the label still counts as on: this click only clears it
+        form.press(
+            program.ids.musicLabel);  // the label still counts as on: this click only clears it
         EXPECT_EQ(services.playedSongs.size(), 2u);
         EXPECT_FALSE(services.songPlaying);
-        EXPECT_EQ(form.control("标签0").caption(), "");
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), "");
 
-        form.press("标签0");
+        form.press(program.ids.musicLabel);
         ASSERT_EQ(services.playedSongs.size(), 3u);
         EXPECT_EQ(services.playedSongs[2], resources::mainSong());
-        EXPECT_EQ(form.control("标签0").caption(), caption);
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), caption);
     }
 }
 

@@ -5,16 +5,13 @@
 
 #include "common/charset.h"
 #include "common/skin/skin_table.h"
-#include "program_harness.h"
+#include "support/program_harness.h"
+#include "support/settings_text.h"
 
 namespace kestrum {
 namespace {
 
 const std::string kFolder = "/opt/kestrum";
-
-std::string settingsText(const std::string& value) {
-    return "[" + gbk("设置") + "]\r\n" + gbk("颜色") + "=" + value + "\r\n";
-}
 
 // The colours a skin gives, read back from controls of each role.
 void expectSkin(Form& form, const WindowSkin& skin, int skinNumber, const std::string& where) {
@@ -78,7 +75,7 @@ TEST(MainWindowSettings, SkinNumberReadAtStartSteppedByTheStarAndWrittenAtExit) 
             const int repaintsAtStart = services.repaintCount;
             int expected = c.startSkin;
             for (int click = 0; click < c.clicks; ++click) {
-                form.press(program.starLabel);
+                form.press(program.ids.skinLabel);
                 expected = c.skinsAfterClicks[click];
                 EXPECT_EQ(running->skin().skinNumber(), expected) << where << " click " << click;
                 expectSkin(form, running->skin(), expected, where + " after a click");
@@ -104,7 +101,7 @@ TEST(MainWindowSettings, OtherLinesOfTheFileAreLeftByteForByte) {
         files.files[path] = before;
         auto running = program.start(services, files);
         running->form().fireCreated();
-        running->form().press(program.starLabel);
+        running->form().press(program.ids.skinLabel);
         running->form().fireDestroying();
 
         std::string after = before;
@@ -125,7 +122,7 @@ TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
             auto running = program.start(services, files);
             running->form().fireCreated();
             EXPECT_EQ(running->skin().skinNumber(), 2) << program.name;
-            running->form().press(program.starLabel);
+            running->form().press(program.ids.skinLabel);
             running->form().fireDestroying();
             EXPECT_EQ(files.files[path], settingsText("2") + "[x]\r\ny=z\r\n") << program.name;
         }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "common/charset.h"
+#include "support/settings_text.h"
 
 namespace kestrum {
 namespace {
@@ -31,10 +32,6 @@ const Program kPrograms[] = {
     {"kestrum_xun", KESTRUM_XUN, "Kestrum.旬.ini"},
     {"kestrum_ri", KESTRUM_RI, "Kestrum.日.ini"},
 };
-
-std::string settingsText(const std::string& value) {
-    return gbk("[设置]\r\n颜色=") + value + "\r\n";
-}
 
 std::optional<std::string> readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -54,12 +54,12 @@ TEST(QtServices, ModalWindowRunsItsHandlersAroundItsLifeAndTakesClicks) {
     about.height = 200;
     about.onCreated = [&](Form& form) {
         events.push_back("created");
-        form.control("标签_1").setCaption(gbk("作者"));
+        form.control("authorLine").setCaption(gbk("作者"));
     };
     about.onDestroying = [&](Form& form) {
         events.push_back(services.windowOf(form) ? "destroying, widgets there" : "destroying");
     };
-    about.controls.push_back(makeControl(ControlKind::Label, "标签_1", 10, 10, 100, 30, "x"));
+    about.controls.push_back(makeControl(ControlKind::Label, "authorLine", 10, 10, 100, 30, "x"));
     about.controls.back().onLeftPressed = [&](Form&) { events.push_back("label pressed"); };
 
     whenModalShows([&](QWidget* modal) {
