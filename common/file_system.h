@@ -23,7 +23,10 @@ class FileSystem {
     virtual bool fileExists(const std::string& path) = 0;
     // Whole file; nothing when it is missing or cannot be read.
     virtual std::optional<std::string> readFile(const std::string& path) = 0;
-    // Creates the file or empties it, then writes the bytes. False when any of that fails.
+    // Replaces the file's content with the bytes, or creates it: the bytes go to a new file
+    // beside it, reach the disk, and then take its name. False when any step fails; the old
+    // file is then whole and unchanged (or still absent) and nothing else is left behind. A
+    // file that may not be written (read-only) is never replaced.
     virtual bool writeFile(const std::string& path, const std::string& bytes) = 0;
 };
 

@@ -1,5 +1,11 @@
 #include "platform/files/posix_file_system.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +20,86 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file a write lands in: a symbolic link is followed, so that the link stays a link.
+std::string writeTarget(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+        if (!error)
+            return resolved.string();
+    }
+    return path;
+}
+
+// A fresh file beside the target, opened for writing; -1 when none can be made.
+int createTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporaryPath = target + ".tmp-" + std::to_string(getpid()) + "-" +
+                        std::to_string(counter.fetch_add(1));
+        const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+void syncFolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);  // the rename is durable once the folder is; a failure here changes nothing
+    close(fd);
+}
+
+// The bytes go to a new file beside the target, reach the disk, and only then take the
+// target's name: a failure at any step (a full disk, a lost device) leaves the old file whole.
+bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
+    const std::string target = writeTarget(path);
+    struct stat existing {};
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists) {
+        if (!S_ISREG(existing.st_mode))
+            return false;
+        // A file the user may not change (read-only, or locked down) stays as it is, even
+        // though its folder would let a new file take its place.
+        const int probe = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (probe < 0)
+            return false;
+        close(probe);
+    }
+    std::string temporary;
+    const int fd = createTemporaryBeside(target, temporary);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes);
+    if (ok && exists)
+        ok = fchmod(fd, existing.st_mode & 07777) == 0;
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    syncFolderOf(target);
+    return true;
+}
 
 }  // namespace
 
@@ -59,12 +145,7 @@ std::optional<std::string> PosixFileSystem::readFile(const std::string& path) {
 }
 
 bool PosixFileSystem::writeFile(const std::string& path, const std::string& bytes) {
-    std::FILE* raw = std::fopen(gbkToUtf8(path).c_str(), "wb");
-    if (!raw)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), raw) == bytes.size();
-    const bool closed = std::fclose(raw) == 0;
-    return written && closed;
+    return replaceFileAtomically(gbkToUtf8(path), bytes);
 }
 
 }  // namespace kestrum

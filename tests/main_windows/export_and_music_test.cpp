@@ -37,7 +37,15 @@ struct ExportCase {
     std::optional<std::string> fileBefore;
     std::optional<std::string> fileAfter;  // at /data/out/list, nothing when absent
     int messages;
+    std::optional<std::size_t> diskCapacity = std::nullopt;
 };
+
+std::string linesOfExport(int count) {
+    std::string text;
+    for (int line = 0; line < count; ++line)
+        text += "600000\t" + gbk("浦发银行") + "\r\n";
+    return text;
+}
 
 TEST(ExportList, CasesThroughTheHandlers) {
     const std::string path = "/data/out/list";  // no extension: the program adds none
@@ -59,6 +67,14 @@ TEST(ExportList, CasesThroughTheHandlers) {
          0},
         {"cancel writes nothing", kThreeStocks, {}, false, std::nullopt, std::nullopt, 0},
         {"a failed write shows the message once", kThreeStocks, {path}, true, "old", "old", 1},
+        {"a full disk keeps the old export whole",
+         kThreeStocks,
+         {path},
+         false,
+         linesOfExport(300),
+         linesOfExport(300),
+         1,
+         linesOfExport(300).size() + 10},
     };
     for (const ProgramUnderTest& program : bothPrograms()) {
         for (const ExportCase& c : cases) {
@@ -73,6 +89,7 @@ TEST(ExportList, CasesThroughTheHandlers) {
                 files.files[path] = *c.fileBefore;
             if (c.pathIsReadOnly)
                 files.readOnlyPaths.insert(path);
+            files.capacity = c.diskCapacity;
             auto running = program.start(services, files);
             Form& form = running->form();
             fillResultList(form, c.rows);

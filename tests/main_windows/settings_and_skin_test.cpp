@@ -144,6 +144,19 @@ TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
         {
             ScriptedServices services;
             MemoryFileSystem files(kFolder);
+            const std::string before = settingsText("2") + "[x]\r\ny=z\r\n";
+            files.files[path] = before;
+            files.capacity = before.size() + 4;  // no room for the new file beside the old
+            auto running = program.start(services, files);
+            running->form().fireCreated();
+            running->form().press(program.starLabel);
+            running->form().fireDestroying();
+            EXPECT_EQ(files.files[path], before) << program.name << ": full disk";
+            EXPECT_TRUE(services.messages.empty()) << program.name;
+        }
+        {
+            ScriptedServices services;
+            MemoryFileSystem files(kFolder);
             files.refuseAllWrites = true;  // a read-only folder: no file appears
             auto running = program.start(services, files);
             running->form().fireCreated();
