@@ -60,7 +60,7 @@ ControlDefinition link(std::string name, int x, int y, const char* caption, cons
         makeControl(ControlKind::HyperlinkLabel, std::move(name), x, y, 120, 32, gbk(caption));
     control.font = font(16, true);
     if (target)
-        control.linkTarget = gbk(target);
+        control.linkTarget = target;
     return control;
 }
 
@@ -133,9 +133,7 @@ void onAboutWindowDestroying(Form& about) {
 }
 
 void openHelpFile(Form& about, FileSystem& files) {
-    std::string folder = files.programFolder();
-    withTrailingSeparator(folder);
-    about.services().openDocument(folder + helpFileName());
+    about.services().openDocument(pathInFolder(files.programFolder(), helpFileName()));
 }
 
 }  // namespace kestrum

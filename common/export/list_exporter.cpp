@@ -4,6 +4,7 @@
 #include "common/file_dialog.h"
 #include "common/file_system.h"
 #include "common/form/form.h"
+#include "common/path_text.h"
 
 namespace kestrum {
 
@@ -45,9 +46,9 @@ void exportList(Form& form, FileSystem& files) {
     SaveFileOptions options;
     options.owner = &form;
     options.initialDirectory = files.programFolder();
-    options.defaultFileName = dateTimeStamp(services.localTime());
+    options.defaultFileName = pathFromGbk(dateTimeStamp(services.localTime()));
     options.filter = gbk("文本文件|*.txt");
-    const std::string path = FileDialog(services, files).save(options);
+    const Utf8Path path = FileDialog(services, files).save(options);
     if (path.empty())
         return;
     if (!files.writeFile(path, listToText(list)))

@@ -19,9 +19,8 @@ std::string skinKey() {
 
 }  // namespace
 
-std::string settingsPath(FileSystem& files, const std::string& fileName) {
-    std::string directory = files.currentDirectory();
-    return withTrailingSeparator(directory) + fileName;
+Utf8Path settingsPath(FileSystem& files, const std::string& fileName) {
+    return pathInFolder(files.currentDirectory(), fileName);
 }
 
 WindowSkin::WindowSkin(std::string fileName, SkinTargets targets)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/path_text.h"
 #include "common/skin/apply_skin.h"
 #include "common/skin/skin_counter.h"
 
@@ -13,8 +14,9 @@ namespace kestrum {
 class FileSystem;
 class Form;
 
-// The current directory, ended by the path separator, followed by the file name.
-std::string settingsPath(FileSystem& files, const std::string& fileName);
+// The current directory, ended by the path separator, followed by the GBK file name in its
+// path form.
+Utf8Path settingsPath(FileSystem& files, const std::string& fileName);
 
 class WindowSkin {
   public:

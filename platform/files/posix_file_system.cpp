@@ -11,8 +11,6 @@
 #include <memory>
 #include <system_error>
 
-#include "common/charset.h"
-
 namespace kestrum {
 namespace {
 
@@ -103,35 +101,35 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string PosixFileSystem::programFolder() {
+Utf8Path PosixFileSystem::programFolder() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return {};
-    return utf8ToGbk(program.parent_path().string());
+    return program.parent_path().string();
 }
 
-std::string PosixFileSystem::currentDirectory() {
+Utf8Path PosixFileSystem::currentDirectory() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (error)
         return {};
-    return utf8ToGbk(current.string());
+    return current.string();
 }
 
-bool PosixFileSystem::setCurrentDirectory(const std::string& path) {
+bool PosixFileSystem::setCurrentDirectory(const Utf8Path& path) {
     std::error_code error;
-    std::filesystem::current_path(gbkToUtf8(path), error);
+    std::filesystem::current_path(path, error);
     return !error;
 }
 
-bool PosixFileSystem::fileExists(const std::string& path) {
+bool PosixFileSystem::fileExists(const Utf8Path& path) {
     std::error_code error;
-    return std::filesystem::exists(gbkToUtf8(path), error);
+    return std::filesystem::exists(path, error);
 }
 
-std::optional<std::string> PosixFileSystem::readFile(const std::string& path) {
-    FileHandle file(std::fopen(gbkToUtf8(path).c_str(), "rb"));
+std::optional<std::string> PosixFileSystem::readFile(const Utf8Path& path) {
+    FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return std::nullopt;
     std::string bytes;
@@ -144,8 +142,8 @@ std::optional<std::string> PosixFileSystem::readFile(const std::string& path) {
     return bytes;
 }
 
-bool PosixFileSystem::writeFile(const std::string& path, const std::string& bytes) {
-    return replaceFileAtomically(gbkToUtf8(path), bytes);
+bool PosixFileSystem::writeFile(const Utf8Path& path, const std::string& bytes) {
+    return replaceFileAtomically(path, bytes);
 }
 
 }  // namespace kestrum

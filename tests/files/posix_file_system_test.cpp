@@ -32,24 +32,48 @@ class PosixFileSystemTest : public testing::Test {
     PosixFileSystem files_;
 };
 
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 TEST_F(PosixFileSystemTest, ProgramFolderIsTheFolderOfTheRunningProgram) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_EQ(files_.programFolder(), self.parent_path().string());
 }
 
-TEST_F(PosixFileSystemTest, CurrentDirectoryFollowsTheGbkPath) {
-    const std::filesystem::path chinese = folder_ / "数据";
-    std::filesystem::create_directory(chinese);
-    const std::string gbkPath = utf8ToGbk(chinese.string());
-    ASSERT_TRUE(files_.setCurrentDirectory(gbkPath));
-    EXPECT_EQ(std::filesystem::current_path(), chinese);
-    EXPECT_EQ(files_.currentDirectory(), gbkPath);
-    EXPECT_FALSE(files_.setCurrentDirectory(utf8ToGbk((folder_ / "missing").string())));
-    EXPECT_EQ(files_.currentDirectory(), gbkPath);
+// Folder and file names as users have them, among them names GBK cannot hold.
+const char* const kUnusualNames[] = {"数据", "表情😀", "ไทย", "한국어", "混合 😀 ไทย 한국"};
+
+TEST_F(PosixFileSystemTest, CurrentDirectoryFollowsUtf8PathsUnchanged) {
+    for (const char* name : kUnusualNames) {
+        const std::filesystem::path folder = folder_ / name;
+        std::filesystem::create_directory(folder);
+        ASSERT_TRUE(files_.setCurrentDirectory(folder.string())) << name;
+        EXPECT_EQ(std::filesystem::current_path(), folder) << name;
+        EXPECT_EQ(files_.currentDirectory(), folder.string()) << name;
+        EXPECT_FALSE(files_.setCurrentDirectory((folder_ / "missing").string())) << name;
+        EXPECT_EQ(files_.currentDirectory(), folder.string()) << name;
+    }
 }
 
-TEST_F(PosixFileSystemTest, WritesAndReadsWholeFilesUnderGbkNames) {
-    const std::string path = utf8ToGbk((folder_ / "Kestrum.旬.ini").string());
+TEST_F(PosixFileSystemTest, FilesUnderNamesGbkCannotHoldLandUnderThoseNames) {
+    for (const char* name : kUnusualNames) {
+        const std::filesystem::path folder = folder_ / name;
+        std::filesystem::create_directory(folder);
+        const std::filesystem::path file = folder / (std::string(name) + "_2021.txt");
+        ASSERT_TRUE(files_.writeFile(file.string(), "600000")) << name;
+        EXPECT_TRUE(std::filesystem::exists(file)) << name;
+        EXPECT_EQ(files_.readFile(file.string()), "600000") << name;
+        EXPECT_TRUE(files_.fileExists(file.string())) << name;
+        EXPECT_EQ(namesIn(folder).size(), 1u) << name << ": no other file, no \"?\" in a name";
+    }
+}
+
+TEST_F(PosixFileSystemTest, WritesAndReadsWholeFiles) {
+    const std::string path = (folder_ / "Kestrum.旬.ini").string();
     const std::string bytes("\xC9\xE8\xD6\xC3\r\n\0tail", 11);
     ASSERT_TRUE(files_.writeFile(path, bytes));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "Kestrum.旬.ini"));
@@ -63,13 +87,6 @@ TEST_F(PosixFileSystemTest, WritesAndReadsWholeFilesUnderGbkNames) {
     EXPECT_EQ(files_.readFile(path + ".missing"), std::nullopt);
     EXPECT_FALSE(files_.writeFile((folder_ / "no" / "such.txt").string(), "x"));
     EXPECT_FALSE(files_.writeFile(folder_.string(), "x")) << "a folder is not a file";
-}
-
-std::set<std::string> namesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // Writes the bytes in a child process that may grow no file beyond `limit` bytes, the way a

@@ -123,6 +123,23 @@ TEST(ExportList, CasesThroughTheHandlers) {
     }
 }
 
+TEST(ExportList, PathFromTheDialogReachesTheFileUnchanged) {
+    const std::string path = "/home/😀 ไทย 한국/名_😀.txt";
+    for (const ProgramUnderTest& program : bothPrograms()) {
+        SCOPED_TRACE(program.name);
+        ScriptedServices services;
+        MemoryFileSystem files("/opt/程序 😀");
+        services.dialogAnswers = {path};
+        auto running = program.start(services, files);
+        fillResultList(running->form(), kThreeStocks);
+        running->form().press(kExportLabel.at(program.name));
+        ASSERT_EQ(services.dialogRequests.size(), 1u);
+        EXPECT_EQ(services.dialogRequests[0].initialDirectory, "/opt/程序 😀");
+        EXPECT_EQ(files.files, (std::map<std::string, std::string>{{path, kThreeStocksFile}}));
+        EXPECT_TRUE(services.messages.empty());
+    }
+}
+
 TEST(ExportList, EmptyListIsIgnored) {
     for (const ProgramUnderTest& program : bothPrograms()) {
         SCOPED_TRACE(program.name);

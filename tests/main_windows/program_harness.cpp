@@ -30,12 +30,12 @@ std::unique_ptr<RunningProgram> start(ScriptedServices& services, MemoryFileSyst
 std::vector<ProgramUnderTest> bothPrograms() {
     return {
         {"kestrum_xun",
-         gbk("Kestrum.旬.ini"),
+         "Kestrum.旬.ini",
          "标签_皮肤",
          false,
          {"单选框1", "单选框2", "单选框3", "单选框4", "单选框5"},
          start<tenday::TenDayProgram>},
-        {"kestrum_ri", gbk("Kestrum.日.ini"), "标签99", true, {}, start<daily::DailyProgram>},
+        {"kestrum_ri", "Kestrum.日.ini", "标签99", true, {}, start<daily::DailyProgram>},
     };
 }
 

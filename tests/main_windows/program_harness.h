@@ -23,7 +23,7 @@ class RunningProgram {
 
 struct ProgramUnderTest {
     const char* name;
-    std::string settingsFile;  // GBK file name
+    std::string settingsFile;  // file name as a path (UTF-8)
     std::string starLabel;
     bool repaintsAfterStep;
     std::vector<std::string> batchRadios;  // empty for kestrum_ri

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -167,13 +168,22 @@ TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
 }
 
 TEST(MainWindowSettings, SettingsFileIsNamedInTheCurrentDirectory) {
+    // Paths are UTF-8 whole: the folder as the system gives it, the GBK file name converted.
+    const char* const folders[] = {"/somewhere/else", "/home/😀 ไทย 한국"};
     for (const ProgramUnderTest& program : bothPrograms()) {
-        ScriptedServices services;
-        MemoryFileSystem files("/somewhere/else");
-        auto running = program.start(services, files);
-        running->form().fireCreated();
-        running->form().fireDestroying();
-        EXPECT_EQ(files.files.count("/somewhere/else/" + program.settingsFile), 1u) << program.name;
+        for (const char* folder : folders) {
+            ScriptedServices services;
+            MemoryFileSystem files(folder);
+            const std::string path = std::string(folder) + "/" + program.settingsFile;
+            files.files[path] = settingsText("2");
+            auto running = program.start(services, files);
+            running->form().fireCreated();
+            EXPECT_EQ(running->skin().skinNumber(), 2) << program.name << " in " << folder;
+            running->form().press(program.starLabel);
+            running->form().fireDestroying();
+            EXPECT_EQ(files.files, (std::map<std::string, std::string>{{path, settingsText("1")}}))
+                << program.name << " in " << folder;
+        }
     }
 }
 
