@@ -167,6 +167,23 @@ TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
     }
 }
 
+TEST(MainWindowSettings, Utf8FileWithByteOrderMarkKeepsOneSection) {
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const ProgramUnderTest& program : bothPrograms()) {
+        ScriptedServices services;
+        MemoryFileSystem files(kFolder);
+        const std::string path = kFolder + "/" + program.settingsFile;
+        files.files[path] = mark + "[设置]\r\n颜色=2\r\n[其他]\r\n名=😀\r\n";  // UTF-8
+        auto running = program.start(services, files);
+        running->form().fireCreated();
+        EXPECT_EQ(running->skin().skinNumber(), 2) << program.name;
+        running->form().press(program.starLabel);
+        running->form().fireDestroying();
+        EXPECT_EQ(files.files[path], mark + "[设置]\r\n颜色=1\r\n[其他]\r\n名=😀\r\n")
+            << program.name;
+    }
+}
+
 TEST(MainWindowSettings, SettingsFileIsNamedInTheCurrentDirectory) {
     // Paths are UTF-8 whole: the folder as the system gives it, the GBK file name converted.
     const char* const folders[] = {"/somewhere/else", "/home/😀 ไทย 한국"};
