@@ -31,10 +31,18 @@ std::string trimLineBreaks(std::string text) {
     return text.substr(start);
 }
 
+std::string exportedCell(std::string text) {
+    for (char& byte : text) {
+        if (byte == '\r' || byte == '\n' || byte == '\t')
+            byte = ' ';
+    }
+    return text;
+}
+
 std::string listToText(const Control& list) {
     std::string text;
     for (int row = 0; row < list.rowCount(); ++row)
-        text += list.cell(row, 0) + '\t' + list.cell(row, 1) + "\r\n";
+        text += exportedCell(list.cell(row, 0)) + '\t' + exportedCell(list.cell(row, 1)) + "\r\n";
     return trimLineBreaks(std::move(text));
 }
 
