@@ -30,12 +30,16 @@ std::string writeTarget(const std::string& path) {
     return path;
 }
 
-// A fresh file beside the target, opened for writing; -1 when none can be made.
+// A fresh file in the target's folder, opened for writing; -1 when none can be made. Its
+// name does not grow with the target's, so a target whose name is near the longest a
+// folder allows still gets one.
 int createTemporaryBeside(const std::string& target, std::string& temporaryPath) {
     static std::atomic<unsigned> counter{0};
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = target + ".tmp-" + std::to_string(getpid()) + "-" +
-                        std::to_string(counter.fetch_add(1));
+        const std::string name = ".kestrum-" + std::to_string(getpid()) + "-" +
+                                 std::to_string(counter.fetch_add(1)) + ".tmp";
+        temporaryPath = (folder / name).string();
         const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

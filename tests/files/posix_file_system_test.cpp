@@ -87,6 +87,10 @@ TEST_F(PosixFileSystemTest, WritesAndReadsWholeFiles) {
     EXPECT_EQ(files_.readFile(path + ".missing"), std::nullopt);
     EXPECT_FALSE(files_.writeFile((folder_ / "no" / "such.txt").string(), "x"));
     EXPECT_FALSE(files_.writeFile(folder_.string(), "x")) << "a folder is not a file";
+
+    const std::filesystem::path longest = folder_ / (std::string(251, 'n') + ".txt");  // 255
+    ASSERT_TRUE(files_.writeFile(longest.string(), "x")) << "the file beside it fits too";
+    EXPECT_EQ(files_.readFile(longest.string()), "x");
 }
 
 // Writes the bytes in a child process that may grow no file beyond `limit` bytes, the way a
