@@ -147,7 +147,7 @@ TEST(AboutWindow, PlaysItsSongWhileOpenAndPaintsTheDailyUsageText) {
 TEST(AboutWindow, HelpLinkLooksInTheProgramFolder) {
     MemoryFileSystem files("/opt/kestrum/bin");
     files.setCurrentDirectory("/home/user/elsewhere");
-    const std::string helpPath = "/opt/kestrum/bin/" + gbk("Dovralin 说明.CHM");
+    const std::string helpPath = "/opt/kestrum/bin/Dovralin 说明.CHM";  // a path: UTF-8
 
     ScriptedServices daily;
     Form dailyAbout(aboutWindow(AboutVariant::Daily, files), daily);
@@ -167,7 +167,14 @@ TEST(AboutWindow, HelpLinkLooksInTheProgramFolder) {
     ScriptedServices root;
     Form rootAbout(aboutWindow(AboutVariant::Daily, rootInstall), root);
     rootAbout.press(ids::helpLink);
-    EXPECT_EQ(root.openedDocuments, std::vector<std::string>{"/" + gbk("Dovralin 说明.CHM")});
+    EXPECT_EQ(root.openedDocuments, std::vector<std::string>{"/Dovralin 说明.CHM"});
+
+    MemoryFileSystem unusual("/opt/程序 😀 ไทย 한국");  // names GBK cannot hold
+    ScriptedServices unusualServices;
+    Form unusualAbout(aboutWindow(AboutVariant::Daily, unusual), unusualServices);
+    unusualAbout.press(ids::helpLink);
+    EXPECT_EQ(unusualServices.openedDocuments,
+              std::vector<std::string>{"/opt/程序 😀 ไทย 한국/Dovralin 说明.CHM"});
 }
 
 }  // namespace

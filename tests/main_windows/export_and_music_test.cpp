@@ -36,7 +36,15 @@ struct ExportCase {
     std::optional<std::string> fileBefore;
     std::optional<std::string> fileAfter;  // at /data/out/list, nothing when absent
     int messages;
+    std::optional<std::size_t> diskCapacity = std::nullopt;
 };
+
+std::string linesOfExport(int count) {
+    std::string text;
+    for (int line = 0; line < count; ++line)
+        text += "600000\t" + gbk("浦发银行") + "\r\n";
+    return text;
+}
 
 TEST(ExportList, CasesThroughTheHandlers) {
     const std::string path = "/data/out/list";  // no extension: the program adds none
@@ -58,6 +66,14 @@ TEST(ExportList, CasesThroughTheHandlers) {
          0},
         {"cancel writes nothing", kThreeStocks, {}, false, std::nullopt, std::nullopt, 0},
         {"a failed write shows the message once", kThreeStocks, {path}, true, "old", "old", 1},
+        {"a full disk keeps the old export whole",
+         kThreeStocks,
+         {path},
+         false,
+         linesOfExport(300),
+         linesOfExport(300),
+         1,
+         linesOfExport(300).size() + 10},
     };
     for (const ProgramUnderTest& program : bothPrograms()) {
         for (const ExportCase& c : cases) {
@@ -72,6 +88,7 @@ TEST(ExportList, CasesThroughTheHandlers) {
                 files.files[path] = *c.fileBefore;
             if (c.pathIsReadOnly)
                 files.readOnlyPaths.insert(path);
+            files.capacity = c.diskCapacity;
             auto running = program.start(services, files);
             Form& form = running->form();
             fillResultList(program, form, c.rows);
@@ -102,6 +119,23 @@ TEST(ExportList, CasesThroughTheHandlers) {
             EXPECT_EQ(form.control(program.ids.resultList).rows(), rowsBefore);
             EXPECT_EQ(files.currentDirectory(), "/home/user/start");
         }
+    }
+}
+
+TEST(ExportList, PathFromTheDialogReachesTheFileUnchanged) {
+    const std::string path = "/home/😀 ไทย 한국/名_😀.txt";
+    for (const ProgramUnderTest& program : bothPrograms()) {
+        SCOPED_TRACE(program.name);
+        ScriptedServices services;
+        MemoryFileSystem files("/opt/程序 😀");
+        services.dialogAnswers = {path};
+        auto running = program.start(services, files);
+        fillResultList(running->form(), kThreeStocks);
+        running->form().press(kExportLabel.at(program.name));
+        ASSERT_EQ(services.dialogRequests.size(), 1u);
+        EXPECT_EQ(services.dialogRequests[0].initialDirectory, "/opt/程序 😀");
+        EXPECT_EQ(files.files, (std::map<std::string, std::string>{{path, kThreeStocksFile}}));
+        EXPECT_TRUE(services.messages.empty());
     }
 }
 

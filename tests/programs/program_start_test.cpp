@@ -165,6 +165,29 @@ TEST_F(ProgramStart, SettingsAreReadAndWrittenInTheProgramsOwnFolder) {
     }
 }
 
+TEST_F(ProgramStart, SettingsLandBesideTheProgramInAFolderGbkCannotName) {
+    const char* const folders[] = {"表情 😀", "ไทย", "한국어"};
+    for (const Program& program : kPrograms) {
+        for (const char* folderName : folders) {
+            const std::string where = std::string(program.name) + ", " + folderName;
+            programFolder_ = root_ / program.name / folderName;
+            fs::create_directories(programFolder_);
+            const fs::path executable = install(program);
+            const fs::path settings = programFolder_ / program.settingsFile;
+            writeWhole(settings, settingsText("2"));
+
+            expectNormalExit(startAndClose(executable, elsewhere_), where);
+            EXPECT_EQ(readWhole(settings), settingsText("2")) << where;
+            EXPECT_TRUE(fs::is_empty(elsewhere_)) << where << ": nothing in the start folder";
+            EXPECT_EQ(std::distance(fs::directory_iterator(programFolder_), {}), 2) << where;
+            fs::remove(settings);
+            expectNormalExit(startAndClose(executable, elsewhere_), where);
+            EXPECT_EQ(readWhole(settings), settingsText("1")) << where << ": created beside it";
+            EXPECT_TRUE(fs::is_empty(elsewhere_)) << where;
+        }
+    }
+}
+
 TEST_F(ProgramStart, SettingsPathThatIsAFolderLeavesTheProgramWorking) {
     for (const Program& program : kPrograms) {
         const fs::path executable = install(program);

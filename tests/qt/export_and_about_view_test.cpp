@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -99,8 +100,9 @@ struct ShownDaily {
 };
 
 TEST(ExportView, TypedPathInTheQtSaveDialogReceivesTheGbkLines) {
+    // A folder name GBK cannot hold: the path reaches the file call unchanged.
     const fs::path folder =
-        fs::temp_directory_path() / ("kestrum-export-" + std::to_string(getpid()));
+        fs::temp_directory_path() / ("kestrum-export-😀ไทย한국-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const fs::path existing = folder / "existing";
     std::ofstream(existing) << std::string(3000, 'x');
@@ -109,7 +111,8 @@ TEST(ExportView, TypedPathInTheQtSaveDialogReceivesTheGbkLines) {
         fs::path typed;
     };
     const Case cases[] = {{"a new file without extension", folder / "list"},
-                          {"an existing file, replaced without a question", existing}};
+                          {"an existing file, replaced without a question", existing},
+                          {"a name GBK cannot hold", folder / "名_😀ไทย한국.txt"}};
 
     ShownDaily shown;
     const std::string startDirectory = fs::current_path().string();
@@ -136,22 +139,28 @@ TEST(ExportView, TypedPathInTheQtSaveDialogReceivesTheGbkLines) {
                 auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
                 ASSERT_NE(nameBox, nullptr);
                 offeredName = nameBox->text();
-                // The user browses to the folder, types the name and presses Return.
+                // The user browses to the folder, types the name and presses Return. Typed as
+                // an input method would: keyClicks takes only characters of a keyboard's keys.
                 dialog->setDirectory(QString::fromStdString(folder.string()));
                 nameBox->selectAll();
-                QTest::keyClicks(nameBox, QString::fromStdString(c.typed.filename().string()));
+                nameBox->insert(QString::fromStdString(c.typed.filename().string()));
                 QTest::keyClick(nameBox, Qt::Key_Return);
             });
         EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d$")
                         .match(offeredName)
                         .hasMatch())
             << offeredName.toStdString();
-        EXPECT_EQ(shownFolder.toStdString(),
-                  fs::path(gbkToUtf8(shown.files.programFolder())).string());
+        EXPECT_EQ(shownFolder.toStdString(), fs::path(shown.files.programFolder()).string());
         EXPECT_EQ(readWhole(c.typed), expected);
         EXPECT_FALSE(fs::exists(c.typed.string() + ".txt"));
         EXPECT_EQ(fs::current_path().string(), startDirectory);
     }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"existing", "list", "名_😀ไทย한국.txt"}))
+        << "nothing lands under a name with \"?\"";
     fs::remove_all(folder);
 }
 

@@ -76,7 +76,7 @@ inline std::vector<std::string> radiosOf(const std::vector<Choice>& choices) {
 
 struct ProgramUnderTest {
     const char* name;
-    std::string settingsFile;  // GBK file name
+    std::string settingsFile;  // file name as a path (UTF-8)
     bool repaintsAfterStep;
     MainWindowRoles ids;
     std::function<std::unique_ptr<RunningProgram>(Services&, FileSystem&)> start;
@@ -101,7 +101,7 @@ inline ProgramUnderTest tenDayProgram() {
         {std::string(ids::rangeBelowZeroLabel), std::string(ids::rangeBelowZero)},
         {std::string(ids::rangeZeroToTwentyLabel), std::string(ids::rangeZeroToTwenty)},
         {std::string(ids::rangeAboveTwentyLabel), std::string(ids::rangeAboveTwenty)}};
-    return {"kestrum_xun", gbk("Kestrum.旬.ini"), false, std::move(roles),
+    return {"kestrum_xun", "Kestrum.旬.ini", false, std::move(roles),
             [](Services& services, FileSystem& files) -> std::unique_ptr<RunningProgram> {
                 return std::make_unique<Running<tenday::TenDayProgram>>(services, files);
             }};
@@ -122,7 +122,7 @@ inline ProgramUnderTest dailyProgram() {
         {std::string(ids::rangeZeroToTwentyLabel), std::string(ids::rangeZeroToTwenty)},
         {std::string(ids::rangeAboveTwentyLabel), std::string(ids::rangeAboveTwenty)}};
     roles.tableTextBox = ids::tableTextBox;
-    return {"kestrum_ri", gbk("Kestrum.日.ini"), true, std::move(roles),
+    return {"kestrum_ri", "Kestrum.日.ini", true, std::move(roles),
             [](Services& services, FileSystem& files) -> std::unique_ptr<RunningProgram> {
                 return std::make_unique<Running<daily::DailyProgram>>(services, files);
             }};
