@@ -222,7 +222,9 @@ TEST_F(DailyWindow, OrdersBySmallestTwentyDayChangeAndHeadingsResort) {
     }
 }
 
-TEST_F(DailyWindow, TooFewFundFlowRowsKeepThePreviousResult) {
+// The results are those of the last computation, even when it screened nothing: no heading
+// click and no export brings an earlier result back.
+TEST_F(DailyWindow, TooFewFundFlowRowsGiveAnEmptyResult) {
     importAll({{"A", gbk("1亿"), "-3", "0"}, {"B", gbk("2亿"), "-1", "0"}});
     compute();
     ASSERT_EQ(column(0), (Texts{"A", "B"}));
@@ -231,8 +233,14 @@ TEST_F(DailyWindow, TooFewFundFlowRowsKeepThePreviousResult) {
     compute();
     EXPECT_EQ(control("超级列表框2").rowCount(), 0);
     EXPECT_EQ(program.fundFlowRecords.size(), 1u);
-    form.press("标签15");  // the previous result comes back in the heading's order
-    EXPECT_EQ(column(0), (Texts{"B", "A"}));
+    EXPECT_TRUE(program.resultRecords.empty());
+    for (const char* heading : {"标签7", "标签15", "标签8"}) {
+        form.press(heading);
+        EXPECT_EQ(control("超级列表框2").rowCount(), 0) << heading;
+    }
+    services.dialogAnswers = {"/data/export.txt"};
+    form.press("标签9");
+    EXPECT_EQ(files.files.count("/data/export.txt") ? files.files["/data/export.txt"] : "", "");
 }
 
 TEST_F(DailyWindow, HeadingOnAnEmptyResultEmptiesTheList) {
