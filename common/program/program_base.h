@@ -34,8 +34,8 @@ struct ProgramBase {
     Services& services;
     FileSystem& files;
     Utf8Path settingsFolder;  // without a trailing separator
-    WindowSkin skin;             // skinNumber and the skin counter
-    bool musicOn = false;        // the music label last started the main song
+    WindowSkin skin;          // skinNumber and the skin counter
+    bool musicOn = false;     // the music label last started the main song
 };
 
 }  // namespace kestrum

@@ -85,13 +85,13 @@ TEST(ListExport, LineBreaksAndTabsInsideACellBecomeBlanks) {
         {"code that is only a line break", "\r\n", bank, "  \t" + bank},
     };
     WindowDefinition window;
-    ControlDefinition list = makeControl(ControlKind::ListView, "超级列表框2", 0, 0, 100, 100);
+    ControlDefinition list = makeControl(ControlKind::ListView, "list", 0, 0, 100, 100);
     list.columns = {{"a", 10}, {"b", 10}};
     window.controls.push_back(list);
     ScriptedServices services;
     for (const Case& c : cases) {
         Form form(window, services);
-        Control& rows = form.control("超级列表框2");
+        Control& rows = form.control("list");
         for (int copy = 0; copy < 2; ++copy) {
             const int row = rows.appendRow();
             rows.setCell(row, 0, c.code);

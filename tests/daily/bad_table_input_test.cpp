@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "common/charset.h"
@@ -119,6 +120,26 @@ TEST_F(BadTableInput, HugeTableIsComputed) {
     EXPECT_GT(program.resultRecords.size(), 0u);
     EXPECT_EQ(form.control(ids::resultList).rowCount(),
               static_cast<int>(program.resultRecords.size()));
+}
+
+// The edit box's widget shows a bounded view of such a text; the table itself stays whole: a
+// row after a 5 MB line is computed like any other.
+TEST_F(BadTableInput, RowsAfterAHugeLineReachTheComputation) {
+    const std::string heading = gbk("序号 代码 名称 最新 涨幅% 主力净流入\r\n");
+    const std::string table = heading + "1 600000 a 7.5 1.2 " + gbk("1亿") + "\r\n" +
+                              std::string(5'000'000, 'x') + "\r\n" + "2 000001 b 8.5 2.2 " +
+                              gbk("2亿") + "\r\n";
+    importFile(ids::periodStatsImport, "head\r\n");
+    importFile(ids::profitForecastImport, "head\r\n");
+    importFile(ids::fundFlowImport, table);
+    EXPECT_EQ(program.fundFlowText, table);
+    EXPECT_EQ(form.control(ids::tableTextBox).text(), table);
+    form.press(ids::computeLabel);
+    ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); }));
+    const Control& list = form.control(ids::resultList);
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ((std::set<std::string>{list.cell(0, 0), list.cell(1, 0)}),
+              (std::set<std::string>{"600000", "000001"}));
 }
 
 TEST_F(BadTableInput, ClosingDuringAHugeComputationStopsIt) {

@@ -226,7 +226,9 @@ TEST_F(DailyWindow, OrdersBySmallestTwentyDayChangeAndHeadingsResort) {
     }
 }
 
-TEST_F(DailyWindow, TooFewFundFlowRowsKeepThePreviousResult) {
+// The results are those of the last computation, even when it screened nothing: no heading
+// click and no export brings an earlier result back.
+TEST_F(DailyWindow, TooFewFundFlowRowsGiveAnEmptyResult) {
     importAll({{"A", gbk("1亿"), "-3", "0"}, {"B", gbk("2亿"), "-1", "0"}});
     compute();
     ASSERT_EQ(column(0), (Texts{"A", "B"}));
@@ -235,8 +237,15 @@ TEST_F(DailyWindow, TooFewFundFlowRowsKeepThePreviousResult) {
     compute();
     EXPECT_EQ(control(ids::resultList).rowCount(), 0);
     EXPECT_EQ(program.fundFlowRecords.size(), 1u);
-    form.press(ids::netInflowSortHeading);  // the previous result comes back in the heading's order
-    EXPECT_EQ(column(0), (Texts{"B", "A"}));
+    EXPECT_TRUE(program.resultRecords.empty());
+    for (std::string_view heading : {ids::twentyDayChangeSortHeading, ids::netInflowSortHeading,
+                                     ids::reportCountSortHeading}) {
+        form.press(heading);
+        EXPECT_EQ(control(ids::resultList).rowCount(), 0) << heading;
+    }
+    services.dialogAnswers = {"/data/export.txt"};
+    form.press(ids::exportLabel);
+    EXPECT_EQ(files.files.count("/data/export.txt") ? files.files["/data/export.txt"] : "", "");
 }
 
 TEST_F(DailyWindow, HeadingOnAnEmptyResultEmptiesTheList) {
