@@ -238,8 +238,8 @@ class Reader {
         value = OrderedJson::object();
         // The members are already unique: they go straight into the order-keeping map, which
         // would otherwise search itself for every name it is given.
-        auto& map = static_cast<OrderedJson::object_t::Container&>(
-            value.get_ref<OrderedJson::object_t&>());
+        auto& map =
+            static_cast<OrderedJson::object_t::Container&>(value.get_ref<OrderedJson::object_t&>());
         map.reserve(members.size());
         for (auto& [name, member] : members)
             map.emplace_back(std::move(name), std::move(member));

@@ -181,8 +181,8 @@ TEST(QuoteList, RowsReadFromEveryIndexOfAPage) {
 TEST(QuoteList, NumbersBeyondADoubleReadAsZeroAndTheRestOfThePageAsUsual) {
     const std::string digits310 = "1" + std::string(309, '0');
     const std::vector<std::string> rows = {
-        row("000001", "9000000", R"("f14":"甲","f2":10.5,"f160":-1.25,"f175":1e400,"f176":)" +
-                                     digits310),
+        row("000001", "9000000",
+            R"("f14":"甲","f2":10.5,"f160":-1.25,"f175":1e400,"f176":)" + digits310),
         row("000002", "8000000", R"("f14":"乙","f2":1e400,"f160":-1e400)"),
         row("000003", "7000000", R"("f14":"丙","f2":1e-400,"f160":2.5)"),
         row("000004", "1e400"),
