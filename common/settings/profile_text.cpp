@@ -134,7 +134,9 @@ std::string withProfileValue(std::string_view fileText, std::string_view section
     }
     const Line& line = lines[after];
     result = fileText.substr(0, line.next);
-    if (line.next == line.end)  // the last line of the text, without a line break
+    // The last line of the text without a line feed (it may end in a lone CR): the entry
+    // needs a line break of its own, or it would join that line.
+    if (line.next == fileText.size() && fileText.back() != '\n')
         result += "\r\n";
     return result + entry + "\r\n" + std::string(fileText.substr(line.next));
 }
