@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,8 +13,7 @@ namespace {
 constexpr int kSyntaxError = 101;
 constexpr int kTooDeep = 102;
 
-// Objects up to this many members find a repeated name by a plain scan; larger ones keep an
-// index, so that a huge object costs linear time.
+// Objects up to this many members find a repeated name by a plain scan.
 constexpr std::size_t kScannedMembers = 16;
 
 bool isBlank(char c) {
@@ -119,6 +118,70 @@ double outOfRange(std::string_view token) {
     return negative ? -size : size;
 }
 
+using Member = std::pair<std::string, OrderedJson>;
+
+// The members of an object being read, in order, each name once: a name given again keeps
+// its first place and takes the new value. Small objects find a name by a plain scan; larger
+// ones through an open-addressing table of positions, which costs no allocation per member.
+class MemberList {
+  public:
+    void add(std::string name, OrderedJson value) {
+        if (Member* earlier = find(name)) {
+            earlier->second = std::move(value);
+            return;
+        }
+        members_.emplace_back(std::move(name), std::move(value));
+        if (members_.size() > kScannedMembers) {
+            if (slots_.size() < members_.size() * 2)
+                rebuildSlots();
+            else
+                place(members_.size() - 1);
+        }
+    }
+
+    std::vector<Member>& members() { return members_; }
+
+  private:
+    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+
+    Member* find(const std::string& name) {
+        if (slots_.empty()) {
+            for (Member& member : members_)
+                if (member.first == name)
+                    return &member;
+            return nullptr;
+        }
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = std::hash<std::string>{}(name)&mask; slots_[slot] != kEmpty;
+             slot = (slot + 1) & mask) {
+            if (members_[slots_[slot]].first == name)
+                return &members_[slots_[slot]];
+        }
+        return nullptr;
+    }
+
+    void place(std::size_t position) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = std::hash<std::string>{}(members_[position].first) & mask;
+        while (slots_[slot] != kEmpty)
+            slot = (slot + 1) & mask;
+        slots_[slot] = position;
+    }
+
+    // At most half the slots are in use, so a search soon meets an empty one.
+    void rebuildSlots() {
+        std::size_t size = 64;
+        while (size < members_.size() * 4)
+            size *= 2;
+        slots_.assign(size, kEmpty);
+        for (std::size_t i = 0; i < members_.size(); ++i)
+            place(i);
+    }
+
+    std::vector<Member> members_;
+    std::vector<std::size_t> slots_;
+};
+
 class Reader {
   public:
     Reader(std::string_view text, int maxNesting) : text_(text), maxNesting_(maxNesting) {}
@@ -192,8 +255,7 @@ class Reader {
         if (depth > maxNesting_)
             return fail("nesting too deep", kTooDeep);
         ++at_;  // '{'
-        std::vector<std::pair<std::string, OrderedJson>> members;
-        std::unordered_map<std::string, std::size_t> positions;  // once past kScannedMembers
+        MemberList members;
         skipBlanks();
         if (at_ < text_.size() && text_[at_] == '}') {
             ++at_;
@@ -212,17 +274,7 @@ class Reader {
                 OrderedJson member;
                 if (!readValue(member, depth))
                     return false;
-                if (auto earlier = findMember(members, positions, name)) {
-                    members[*earlier].second = std::move(member);
-                } else {
-                    if (!positions.empty() || members.size() == kScannedMembers) {
-                        if (positions.empty())
-                            for (std::size_t i = 0; i < members.size(); ++i)
-                                positions.emplace(members[i].first, i);
-                        positions.emplace(name, members.size());
-                    }
-                    members.emplace_back(std::move(name), std::move(member));
-                }
+                members.add(std::move(name), std::move(member));
                 skipBlanks();
                 if (at_ < text_.size() && text_[at_] == ',') {
                     ++at_;
@@ -240,23 +292,10 @@ class Reader {
         // would otherwise search itself for every name it is given.
         auto& map =
             static_cast<OrderedJson::object_t::Container&>(value.get_ref<OrderedJson::object_t&>());
-        map.reserve(members.size());
-        for (auto& [name, member] : members)
+        map.reserve(members.members().size());
+        for (auto& [name, member] : members.members())
             map.emplace_back(std::move(name), std::move(member));
         return true;
-    }
-
-    static std::optional<std::size_t> findMember(
-        const std::vector<std::pair<std::string, OrderedJson>>& members,
-        const std::unordered_map<std::string, std::size_t>& positions, const std::string& name) {
-        if (!positions.empty()) {
-            auto it = positions.find(name);
-            return it != positions.end() ? std::optional(it->second) : std::nullopt;
-        }
-        for (std::size_t i = 0; i < members.size(); ++i)
-            if (members[i].first == name)
-                return i;
-        return std::nullopt;
     }
 
     bool readArray(OrderedJson& value, int depth) {
