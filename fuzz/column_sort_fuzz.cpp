@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,15 +45,13 @@ void plainSort(std::vector<Row>& t, Key Row::*key, bool smallestFirst, int first
     plainSort(t, key, smallestFirst, boundary + 1, last);
 }
 
-// Runs on a fresh thread, whose pivot generator starts from 1, and reports its final state.
+// Runs `work` with the pivot generator in the state a fresh thread starts from, and reports
+// the state it leaves.
 template <typename Work>
-std::uint32_t onFreshThread(Work work) {
-    std::uint32_t state = 0;
-    std::thread([&] {
-        work();
-        state = PivotRandom;
-    }).join();
-    return state;
+std::uint32_t fromFirstDraw(Work work) {
+    PivotRandom = 1;
+    work();
+    return PivotRandom;
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t last = count - tail;
 
     std::vector<Row> sorted = rows;
-    const std::uint32_t state = onFreshThread([&] {
+    const std::uint32_t state = fromFirstDraw([&] {
         if (byCount)
             byCountDescending(sorted, firstWanted, last);
         else
@@ -105,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (first < end && end - first < 600) {
         std::vector<Row> plain = rows;
-        const std::uint32_t plainState = onFreshThread([&] {
+        const std::uint32_t plainState = fromFirstDraw([&] {
             if (byCount)
                 plainSort(plain, &Row::count, false, static_cast<int>(first),
                           static_cast<int>(end));
