@@ -92,6 +92,15 @@ bool isEntryOf(std::string_view line, std::string_view key) {
     return !trimBlanks(line).empty() && sameName(entryKey(line), trimBlanks(key));
 }
 
+// Gives a last line without a line feed its line break, so that what is added next starts a
+// line of its own. A lone CR there already ended the line when it was read, so it only needs
+// its LF: any other completion would change how that line reads.
+void endLastLine(std::string& text) {
+    if (text.empty() || text.back() == '\n')
+        return;
+    text += text.back() == '\r' ? "\n" : "\r\n";
+}
+
 }  // namespace
 
 std::optional<std::string> profileValue(std::string_view fileText, std::string_view section,
@@ -115,8 +124,7 @@ std::string withProfileValue(std::string_view fileText, std::string_view section
     std::string result;
     if (!span) {
         result = fileText;
-        if (!result.empty() && result.back() != '\n')
-            result += "\r\n";
+        endLastLine(result);
         return result + "[" + std::string(trimBlanks(section)) + "]\r\n" + entry + "\r\n";
     }
     for (std::size_t i = span->first; i < span->last; ++i) {
@@ -134,10 +142,8 @@ std::string withProfileValue(std::string_view fileText, std::string_view section
     }
     const Line& line = lines[after];
     result = fileText.substr(0, line.next);
-    // The last line of the text without a line feed (it may end in a lone CR): the entry
-    // needs a line break of its own, or it would join that line.
-    if (line.next == fileText.size() && fileText.back() != '\n')
-        result += "\r\n";
+    if (line.next == fileText.size())
+        endLastLine(result);
     return result + entry + "\r\n" + std::string(fileText.substr(line.next));
 }
 
