@@ -112,6 +112,15 @@ bool isEntryOf(std::string_view line, std::string_view key, FileEncoding encodin
     return !trimBlanks(line).empty() && sameName(entryKey(line), trimBlanks(key), encoding);
 }
 
+// Gives a last line without a line feed its line break, so that what is added next starts a
+// line of its own. A lone CR there already ended the line when it was read, so it only needs
+// its LF: any other completion would change how that line reads.
+void endLastLine(std::string& text) {
+    if (text.empty() || text.back() == '\n')
+        return;
+    text += text.back() == '\r' ? "\n" : "\r\n";
+}
+
 // fileText, section and key in the same encoding, without a byte-order mark.
 std::optional<std::string_view> valueIn(std::string_view fileText, std::string_view section,
                                         std::string_view key, FileEncoding encoding) {
@@ -135,8 +144,7 @@ std::string withValueIn(std::string_view fileText, std::string_view section, std
     std::string result;
     if (!span) {
         result = fileText;
-        if (!result.empty() && result.back() != '\n')
-            result += "\r\n";
+        endLastLine(result);
         return result + "[" + std::string(trimBlanks(section)) + "]\r\n" + entry + "\r\n";
     }
     for (std::size_t i = span->first; i < span->last; ++i) {
@@ -154,8 +162,8 @@ std::string withValueIn(std::string_view fileText, std::string_view section, std
     }
     const Line& line = lines[after];
     result = fileText.substr(0, line.next);
-    if (line.next == line.end)  // the last line of the text, without a line break
-        result += "\r\n";
+    if (line.next == fileText.size())
+        endLastLine(result);
     return result + entry + "\r\n" + std::string(fileText.substr(line.next));
 }
 

@@ -52,9 +52,15 @@ TEST(ProfileText, WritingChangesOnlyTheOneEntry) {
          "[S]\r\na=1\r\nk=1\r\n\r\n[T]\r\nb=2\r\n"},
         {"adds under an empty section at the end", "[S]", "[S]\r\nk=1\r\n"},
         {"appends the section", "[T]\r\nb=2", "[T]\r\nb=2\r\n[S]\r\nk=1\r\n"},
+        {"a last line ending in a lone CR gets its LF", "[S]\r", "[S]\r\nk=1\r\n"},
+        {"appends the section after a lone CR", "[T]\r\nb= 2 \r", "[T]\r\nb= 2 \r\n[S]\r\nk=1\r\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(withProfileValue(c.before, "S", "k", "1"), c.after) << c.name;
+    for (const Case& c : cases) {
+        const std::string after = withProfileValue(c.before, "S", "k", "1");
+        EXPECT_EQ(after, c.after) << c.name;
+        EXPECT_EQ(profileValue(after, "S", "k"), "1") << c.name;
+        EXPECT_EQ(profileValue(after, "T", "b"), profileValue(c.before, "T", "b")) << c.name;
+    }
 }
 
 // Files saved by an editor as UTF-8 with a byte-order mark: the callers' names and values are
