@@ -148,8 +148,8 @@ void importAndCompute(benchmark::State& state, AnsweringQtServices& services,
             EventLoopGapMeter gaps;
             gaps.start();
             timer.restart();
-            form.press("标签_计算");
-            while (!form.control("标签_计算").isEnabled())
+            form.press(ids::computeLabel);
+            while (!form.control(ids::computeLabel).isEnabled())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             widget.repaint();
             QApplication::processEvents();
