@@ -70,7 +70,7 @@ class Shown : public ShownWindow {
 
 struct Window {
     const char* program;
-    std::string settingsFile;
+    std::string settingsFile;  // file name as a path (UTF-8)
     const char* starLabel;
     const char* infoLabel;
     const char* editBox;  // or null
@@ -79,9 +79,9 @@ struct Window {
 
 std::vector<Window> bothWindows() {
     return {
-        {"kestrum_xun", gbk("Kestrum.旬.ini"), "标签_皮肤", "标签16", nullptr,
+        {"kestrum_xun", "Kestrum.旬.ini", "标签_皮肤", "标签16", nullptr,
          [] { return std::make_unique<Shown<tenday::TenDayProgram>>(); }},
-        {"kestrum_ri", gbk("Kestrum.日.ini"), "标签99", "标签16", "编辑框1",
+        {"kestrum_ri", "Kestrum.日.ini", "标签99", "标签16", "编辑框1",
          [] { return std::make_unique<Shown<daily::DailyProgram>>(); }},
     };
 }
