@@ -67,4 +67,21 @@ std::string FileDialog::open(const OpenFileOptions& options) {
     return run(openRequest(options, remembered), options.keepDirectory.value_or(false), remembered);
 }
 
+std::vector<std::string> FileDialog::openSeveral(const OpenFileOptions& options) {
+    const std::string remembered = files_.currentDirectory();
+    FileDialogRequest request = openRequest(options, remembered);
+    std::vector<std::string> chosen;
+    request.multiSelect = true;
+    request.chosenPaths = &chosen;
+    const std::string first = services_.runFileDialog(request);
+    if (!options.keepDirectory.value_or(false))
+        files_.setCurrentDirectory(remembered);
+    if (chosen.empty() && !first.empty())
+        chosen.push_back(first);
+    std::erase_if(chosen, [&request](const std::string& path) {
+        return path.empty() || !pathFitsRequest(request, path);
+    });
+    return chosen;
+}
+
 }  // namespace kestrum

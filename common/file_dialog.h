@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/form/services.h"
 
@@ -40,6 +41,9 @@ class FileDialog {
     // The chosen path, or the empty text when the user cancels.
     std::string save(const SaveFileOptions& options = {});
     std::string open(const OpenFileOptions& options = {});
+    // The same dialog letting the user pick several files: every chosen path, in the dialog's
+    // order; none when the user cancels. A path that does not fit the request is left out.
+    std::vector<std::string> openSeveral(const OpenFileOptions& options = {});
 
     static FileDialogRequest saveRequest(const SaveFileOptions& options,
                                          const std::string& currentDirectory);
