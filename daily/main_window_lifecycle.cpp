@@ -2,6 +2,7 @@
 #include "common/form/form.h"
 #include "common/form/services.h"
 #include "daily/main_window.h"
+#include "daily/table_import.h"
 
 namespace kestrum::daily {
 namespace {
@@ -9,7 +10,8 @@ namespace {
 SkinTargets skinTargets() {
     SkinTargets targets;
     targets.actionLabels = {"标签_计算", "标签_关于", "标签1", "标签2", "标签3", "标签9", "标签99"};
-    targets.infoLabels = {"标签0", "标签6", "标签16", "标签17", "标签18", "标签20"};
+    targets.infoLabels = {"标签0",  "标签6",  "标签16",          "标签17",
+                          "标签18", "标签20", kImportStatusLabel};
     targets.listViews = {"超级列表框2"};
     targets.editBoxes = {"编辑框1"};
     targets.frames = {"外形框2"};
@@ -26,6 +28,7 @@ DailyProgram::DailyProgram(Services& services, FileSystem& files)
 
 void onMainWindowCreated(DailyProgram& program, Form& form) {
     program.skin.load(form, program.files);
+    showTableStates(program, form);
 }
 
 void onMainWindowDestroying(DailyProgram& program, Form&) {

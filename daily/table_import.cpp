@@ -1,5 +1,8 @@
 #include "daily/table_import.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "common/charset.h"
 #include "common/file_dialog.h"
 #include "common/file_system.h"
@@ -11,27 +14,116 @@ namespace kestrum::daily {
 namespace {
 
 constexpr const char* kTableEditBox = "编辑框1";
+constexpr DailyTable kTables[] = {DailyTable::FundFlow, DailyTable::PeriodStats,
+                                  DailyTable::ProfitForecast};
+
+// The last part of a path, for the status line.
+std::string fileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// One text brought in: stores it when it is a table and says what happened (GBK). `source`
+// names where it came from in a refusal ("资金流向" for a label, a file name).
+std::string bringIn(DailyProgram& program, Form& form, std::string text,
+                    std::optional<DailyTable> broughtTo, const std::string& source) {
+    TableRecognition recognition = recogniseTable(text, broughtTo);
+    if (!recognition.table)
+        return gbk("“") + source + gbk("”未导入：") + recognition.refusal;
+    const DailyTable table = *recognition.table;
+    // Shown, then read back from the edit box as the table's text.
+    Control& editBox = form.control(kTableEditBox);
+    editBox.setText(std::move(recognition.text));
+    tableText(program, table) = editBox.text();
+    std::string outcome = tableCaption(table) + gbk("：已导入 ") +
+                          std::to_string(tableRowCount(editBox.text(), table)) + gbk(" 行");
+    if (broughtTo && table != *broughtTo)
+        outcome += gbk("（按标题行认出，不是“") + tableCaption(*broughtTo) + gbk("”）");
+    if (recognition.convertedFromUtf8)
+        outcome += gbk("（由 UTF-8 转换）");
+    return outcome;
+}
+
+std::string readText(DailyProgram& program, const std::string& path) {
+    std::string bytes = program.files.readFile(path).value_or(std::string());
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));  // text ends at the first zero byte
+    return bytes;
+}
+
+void importFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths,
+                 std::optional<DailyTable> broughtTo) {
+    std::string status;
+    if (paths.size() > kMostFilesAtOnce) {
+        status = gbk("未导入：一次最多三个文件（共 ") + std::to_string(paths.size()) + gbk(" 个）");
+    } else {
+        for (const std::string& path : paths) {
+            if (!status.empty())
+                status += gbk("；");
+            status += bringIn(program, form, readText(program, path), broughtTo, fileName(path));
+        }
+    }
+    form.control(kImportStatusLabel).setCaption(std::move(status));
+    showTableStates(program, form);
+}
 
 }  // namespace
 
-void importTableFromFile(DailyProgram& program, Form& form, std::string& tableText) {
+std::string& tableText(DailyProgram& program, DailyTable table) {
+    switch (table) {
+        case DailyTable::PeriodStats:
+            return program.periodStatsText;
+        case DailyTable::ProfitForecast:
+            return program.profitForecastText;
+        case DailyTable::FundFlow:
+            break;
+    }
+    return program.fundFlowText;
+}
+
+const char* importLabel(DailyTable table) {
+    switch (table) {
+        case DailyTable::PeriodStats:
+            return "标签2";
+        case DailyTable::ProfitForecast:
+            return "标签3";
+        case DailyTable::FundFlow:
+            break;
+    }
+    return "标签1";
+}
+
+void importTableFromFile(DailyProgram& program, Form& form, DailyTable label) {
     OpenFileOptions options;
     options.owner = &form;
     options.initialDirectory = program.files.programFolder();
     options.filter = gbk("文本文件|*.txt");
-    const std::string path = FileDialog(program.services, program.files).open(options);
-    if (path.empty())
+    const std::vector<std::string> paths =
+        FileDialog(program.services, program.files).openSeveral(options);
+    if (paths.empty())
         return;
-    std::string bytes = program.files.readFile(path).value_or(std::string());
-    bytes.resize(std::min(bytes.size(), bytes.find('\0')));  // text ends at the first zero byte
-    Control& editBox = form.control(kTableEditBox);
-    editBox.setText(std::move(bytes));
-    tableText = editBox.text();
+    importFiles(program, form, paths, label);
 }
 
-void importTableFromClipboard(DailyProgram& program, Form& form, std::string& tableText) {
-    tableText = replaceAll(program.services.clipboardText(), "\n", "\r\n");
-    form.control(kTableEditBox).setText(tableText);
+void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label) {
+    std::string text = replaceAll(program.services.clipboardText(), "\n", "\r\n");
+    form.control(kImportStatusLabel)
+        .setCaption(bringIn(program, form, std::move(text), label, tableCaption(label)));
+    showTableStates(program, form);
+}
+
+void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths) {
+    importFiles(program, form, paths, std::nullopt);
+}
+
+void showTableStates(DailyProgram& program, Form& form) {
+    for (const DailyTable table : kTables) {
+        const std::string& text = tableText(program, table);
+        const std::string state =
+            text.empty()
+                ? gbk("：未导入")
+                : gbk("：已导入 ") + std::to_string(tableRowCount(text, table)) + gbk(" 行");
+        form.control(importLabel(table)).setToolTip(tableCaption(table) + state);
+    }
 }
 
 }  // namespace kestrum::daily

@@ -39,35 +39,50 @@ class BadTableInput : public ::testing::Test {
     Form form{daily::mainWindow(program), services};
 };
 
-TEST_F(BadTableInput, MalformedTablesGiveAnEmptyListAndIdle) {
-    const std::string period = readExampleTable("阶段统计.txt");
-    const std::string forecast = readExampleTable("盈利预测.txt");
-    ASSERT_FALSE(period.empty());
+const std::string kFundFlowHeading = gbk("序号 代码 名称 最新 涨幅% 主力净流入\r\n");
+const std::string kPeriodHeading = gbk("序号 代码 名称 a b c d e f 二十日涨跌幅\r\n");
+const std::string kForecastHeading = gbk("序号 代码 名称 a b c d 研报数\r\n");
+
+// Texts that are no table are refused at the import and the fund-flow table keeps what it had;
+// odd texts under a real heading are taken. Either way "计算" comes back to idle.
+TEST_F(BadTableInput, MalformedTablesAreRefusedOrGiveAResultAndIdle) {
+    const std::string flow = readExampleTable("资金流向.txt");
+    ASSERT_FALSE(flow.empty());
     std::string binary;
     for (int i = 0; i < 4096; ++i)
         binary += static_cast<char>((i * 131 + 7) % 255 + 1);  // no zero byte
-    std::string lfOnly = readExampleTable("资金流向.txt");
+    std::string lfOnly = flow;
     std::erase(lfOnly, '\r');
     struct Case {
         const char* name;
         std::string fundFlow;
+        bool taken;
     };
     const Case cases[] = {
-        {"binary", binary},
-        {"UTF-16", std::string("\xFF\xFE\x8F\x5E\x00\x00", 6)},
-        {"LF-only lines", lfOnly},
-        {"CR-only lines", "head\r\n\r\r\n\r\r\n\r\r\n"},
-        {"numbers no one writes", "head\r\n1 A a 1e400 --5 " + gbk("1e400亿") + "\r\n2 B b " +
-                                      gbk("１２.５ ２ ０.７亿") + "\r\n"},
+        {"binary", binary, false},
+        {"UTF-16", std::string("\xFF\xFE\x8F\x5E\x00\x00", 6), false},
+        {"CR-only lines under no heading", "head\r\n\r\r\n\r\r\n\r\r\n", false},
+        {"binary under a real heading", kFundFlowHeading + binary, true},
+        {"LF-only lines", lfOnly, true},
+        {"numbers no one writes",
+         kFundFlowHeading + "1 A a 1e400 --5 " + gbk("1e400亿") + "\r\n2 B b " +
+             gbk("１２.５ ２ ０.７亿") + "\r\n",
+         true},
     };
-    importFile("标签2", period);
-    importFile("标签3", forecast);
+    importFile("标签1", flow);
+    importFile("标签2", readExampleTable("阶段统计.txt"));
+    importFile("标签3", readExampleTable("盈利预测.txt"));
     for (const Case& c : cases) {
+        const std::string before = program.fundFlowText;
         importFile("标签1", c.fundFlow);
+        const std::string& status = form.control("标签_导入状态").caption();
+        EXPECT_EQ(program.fundFlowText, c.taken ? c.fundFlow : before) << c.name;
+        EXPECT_EQ(status.find(gbk("未导入")) != std::string::npos, !c.taken) << c.name;
         form.press("标签_计算");
         ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); })) << c.name;
         EXPECT_EQ(form.control("标签_计算").caption(), gbk("计算")) << c.name;
     }
+    EXPECT_TRUE(services.messages.empty());
     // The last case: 1e400亿 is an infinite inflow, full-width digits read as ASCII.
     const Control& list = form.control("超级列表框2");
     ASSERT_EQ(list.rowCount(), 2);
@@ -122,12 +137,11 @@ TEST_F(BadTableInput, HugeTableIsComputed) {
 // The edit box's widget shows a bounded view of such a text; the table itself stays whole: a
 // row after a 5 MB line is computed like any other.
 TEST_F(BadTableInput, RowsAfterAHugeLineReachTheComputation) {
-    const std::string heading = gbk("序号 代码 名称 最新 涨幅% 主力净流入\r\n");
-    const std::string table = heading + "1 600000 a 7.5 1.2 " + gbk("1亿") + "\r\n" +
+    const std::string table = kFundFlowHeading + "1 600000 a 7.5 1.2 " + gbk("1亿") + "\r\n" +
                               std::string(5'000'000, 'x') + "\r\n" + "2 000001 b 8.5 2.2 " +
                               gbk("2亿") + "\r\n";
-    importFile("标签2", "head\r\n");
-    importFile("标签3", "head\r\n");
+    importFile("标签2", kPeriodHeading);
+    importFile("标签3", kForecastHeading);
     importFile("标签1", table);
     EXPECT_EQ(program.fundFlowText, table);
     EXPECT_EQ(form.control("编辑框1").text(), table);
@@ -141,9 +155,10 @@ TEST_F(BadTableInput, RowsAfterAHugeLineReachTheComputation) {
 
 TEST_F(BadTableInput, ClosingDuringAHugeComputationStopsIt) {
     importFile("标签1", hugeTable(readExampleTable("资金流向.txt"), false));
-    importFile("标签2", "head\r\n");  // every change 0: the slowest sort there is
-    importFile("标签3", "head\r\n");
+    importFile("标签2", kPeriodHeading);  // every change 0: the slowest sort there is
+    importFile("标签3", kForecastHeading);
     form.press("标签_计算");
+    ASSERT_FALSE(idle());
     form.fireDestroying();  // waits for the worker, which gives up its sort
     services.pumpUiWork();
     EXPECT_EQ(form.control("超级列表框2").rowCount(), 0);
