@@ -23,6 +23,14 @@ std::string fileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// "资金流向：已导入 5500 行", or "资金流向：未导入" for the empty text.
+std::string tableState(DailyTable table, const std::string& text) {
+    if (text.empty())
+        return tableCaption(table) + gbk("：未导入");
+    return tableCaption(table) + gbk("：已导入 ") + std::to_string(tableRowCount(text, table)) +
+           gbk(" 行");
+}
+
 // One text brought in: stores it when it is a table and says what happened (GBK). `source`
 // names where it came from in a refusal ("资金流向" for a label, a file name).
 std::string bringIn(DailyProgram& program, Form& form, std::string text,
@@ -35,8 +43,9 @@ std::string bringIn(DailyProgram& program, Form& form, std::string text,
     Control& editBox = form.control(kTableEditBox);
     editBox.setText(std::move(recognition.text));
     tableText(program, table) = editBox.text();
-    std::string outcome = tableCaption(table) + gbk("：已导入 ") +
-                          std::to_string(tableRowCount(editBox.text(), table)) + gbk(" 行");
+    const std::string state = tableState(table, editBox.text());
+    form.control(importLabel(table)).setToolTip(state);
+    std::string outcome = state;
     if (broughtTo && table != *broughtTo)
         outcome += gbk("（按标题行认出，不是“") + tableCaption(*broughtTo) + gbk("”）");
     if (recognition.convertedFromUtf8)
@@ -63,7 +72,6 @@ void importFiles(DailyProgram& program, Form& form, const std::vector<std::strin
         }
     }
     form.control(kImportStatusLabel).setCaption(std::move(status));
-    showTableStates(program, form);
 }
 
 }  // namespace
@@ -108,7 +116,6 @@ void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable labe
     std::string text = replaceAll(program.services.clipboardText(), "\n", "\r\n");
     form.control(kImportStatusLabel)
         .setCaption(bringIn(program, form, std::move(text), label, tableCaption(label)));
-    showTableStates(program, form);
 }
 
 void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths) {
@@ -116,14 +123,8 @@ void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std
 }
 
 void showTableStates(DailyProgram& program, Form& form) {
-    for (const DailyTable table : kTables) {
-        const std::string& text = tableText(program, table);
-        const std::string state =
-            text.empty()
-                ? gbk("：未导入")
-                : gbk("：已导入 ") + std::to_string(tableRowCount(text, table)) + gbk(" 行");
-        form.control(importLabel(table)).setToolTip(tableCaption(table) + state);
-    }
+    for (const DailyTable table : kTables)
+        form.control(importLabel(table)).setToolTip(tableState(table, tableText(program, table)));
 }
 
 }  // namespace kestrum::daily

@@ -39,7 +39,8 @@ void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable labe
 // Files dropped onto the window: one to three, each to the table its heading names.
 void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths);
 
-// The three labels' tooltips: whether each table is in, and its rows.
+// The three labels' tooltips: whether each table is in, and its rows. Imports keep them up
+// to date; this sets all three (at the start).
 void showTableStates(DailyProgram& program, Form& form);
 
 }  // namespace daily
