@@ -53,9 +53,11 @@ std::string bringIn(DailyProgram& program, Form& form, std::string text,
     return outcome;
 }
 
-std::string readText(DailyProgram& program, const std::string& path) {
-    std::string bytes = program.files.readFile(path).value_or(std::string());
-    bytes.resize(std::min(bytes.size(), bytes.find('\0')));  // text ends at the first zero byte
+// The file's text: its bytes up to the first zero byte; none when it cannot be read.
+std::optional<std::string> readText(DailyProgram& program, const std::string& path) {
+    std::optional<std::string> bytes = program.files.readFile(path);
+    if (bytes)
+        bytes->resize(std::min(bytes->size(), bytes->find('\0')));
     return bytes;
 }
 
@@ -68,7 +70,9 @@ void importFiles(DailyProgram& program, Form& form, const std::vector<std::strin
         for (const std::string& path : paths) {
             if (!status.empty())
                 status += gbk("；");
-            status += bringIn(program, form, readText(program, path), broughtTo, fileName(path));
+            std::optional<std::string> text = readText(program, path);
+            status += text ? bringIn(program, form, std::move(*text), broughtTo, fileName(path))
+                           : gbk("“") + fileName(path) + gbk("”未导入：读不出这个文件");
         }
     }
     form.control(kImportStatusLabel).setCaption(std::move(status));

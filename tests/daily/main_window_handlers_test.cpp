@@ -297,6 +297,11 @@ TEST_F(DailyWindow, ImportFromFile) {
         EXPECT_NE(control("标签_导入状态").caption().find(gbk("未导入")), std::string::npos)
             << path;
     }
+    EXPECT_EQ(gbkToUtf8(control("标签_导入状态").caption()),
+              "“utf16.txt”未导入：认不出标题行，也没有数据行");
+    services.dialogAnswers = {"/data/missing.txt"};
+    form.press("标签3");
+    EXPECT_EQ(gbkToUtf8(control("标签_导入状态").caption()), "“missing.txt”未导入：读不出这个文件");
     EXPECT_TRUE(services.messages.empty());
 }
 
