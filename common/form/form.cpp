@@ -161,6 +161,15 @@ void Form::rightPress(std::string_view name) {
         handler(*this);
 }
 
+void Form::pressKey(Key key) {
+    for (const Accelerator& accelerator : definition_.accelerators) {
+        if (accelerator.key == key && accelerator.onPressed) {
+            accelerator.onPressed(*this);
+            return;
+        }
+    }
+}
+
 void Form::fireCreated() {
     if (definition_.onCreated)
         definition_.onCreated(*this);

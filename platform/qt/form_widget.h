@@ -8,6 +8,7 @@
 
 #include "common/form/form.h"
 
+class QKeyEvent;
 class QPlainTextEdit;
 
 namespace kestrum {
@@ -29,6 +30,8 @@ class FormWidget : public QWidget, public FormObserver {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Keys the definition binds (accelerators) run their handler, wherever the focus is.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QWidget* createWidget(const Control& control, QWidget* parent);
