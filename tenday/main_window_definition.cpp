@@ -5,6 +5,7 @@
 #include "common/export/list_exporter.h"
 #include "common/form/radio_choice.h"
 #include "tenday/main_window.h"
+#include "tenday/quote_list_handlers.h"
 #include "tenday/screening_handlers.h"
 
 namespace kestrum::tenday {
@@ -126,6 +127,10 @@ WindowDefinition mainWindow(TenDayProgram& program) {
     c.back().onLeftPressed = [&program](Form& form) {
         openAboutWindow(form, AboutVariant::TenDay, program.files);
     };
+    // How the last quote load went, in the free strip under the left list.
+    c.push_back(label("标签_状态", 7, 726, 544, 28, ""));
+
+    window.accelerators.push_back({Key::F5, bind(program, loadAndShowQuoteList)});
     return window;
 }
 

@@ -9,8 +9,8 @@ namespace {
 SkinTargets skinTargets() {
     SkinTargets targets;
     targets.actionLabels = {"标签_计算", "标签_关于", "标签21", "标签_皮肤"};
-    targets.infoLabels = {"标签0",  "标签1",  "标签2",  "标签3",  "标签4", "标签5",
-                          "标签16", "标签17", "标签18", "标签19", "标签20"};
+    targets.infoLabels = {"标签0",  "标签1",  "标签2",  "标签3",  "标签4",  "标签5",
+                          "标签16", "标签17", "标签18", "标签19", "标签20", "标签_状态"};
     targets.listViews = {"超级列表框1", "超级列表框2"};
     targets.frames = {"外形框1", "外形框2"};
     targets.radioButtons = {"单选框1", "单选框2", "单选框3", "单选框4",

@@ -17,6 +17,11 @@ std::string Services::defaultMessageCaption() {
     return gbk("信息：");
 }
 
+void Services::runInBackground(Form&, const std::function<void()>& work,
+                               const std::function<void()>&) {
+    work();
+}
+
 Control::Control(Form& form, const ControlDefinition& definition)
     : form_(&form),
       definition_(&definition),

@@ -173,8 +173,12 @@ TEST(MainWindowView, EveryControlAtItsPositionWithItsFont) {
             if (control.kind == ControlKind::Label) {
                 EXPECT_EQ(QFontInfo(widget->font()).family(), QStringLiteral("WenQuanYi Micro Hei"))
                     << control.name;
-                EXPECT_EQ(static_cast<QLabel*>(widget)->text().toStdString(),
-                          gbkToUtf8(control.caption))
+                // The captions the window starts with; the status line has already told
+                // how the start's quote load went.
+                const std::string caption = control.name == "标签_状态"
+                                                ? shown->form().control(control.name).caption()
+                                                : control.caption;
+                EXPECT_EQ(static_cast<QLabel*>(widget)->text().toStdString(), gbkToUtf8(caption))
                     << control.name;
             }
             if (control.kind == ControlKind::ListView) {
