@@ -127,8 +127,9 @@ WindowDefinition mainWindow(TenDayProgram& program) {
     c.back().onLeftPressed = [&program](Form& form) {
         openAboutWindow(form, AboutVariant::TenDay, program.files);
     };
-    // How the last quote load went, in the free strip under the left list.
-    c.push_back(label("标签_状态", 7, 726, 544, 28, ""));
+    // How the last quote load went, in the free strip along the bottom edge, under the left
+    // list and clear of the bottom row.
+    c.push_back(label("标签_状态", 7, 726, 700, 28, ""));
 
     window.accelerators.push_back({Key::F5, bind(program, loadAndShowQuoteList)});
     return window;

@@ -54,7 +54,7 @@ std::string shortFailureReason(const QuoteLoadResult& result) {
         case Ending::Broken:
             return gbk("连接中断");
         case Ending::NotRanking:
-            return gbk("应答有误") + httpStatus(result.status);
+            return gbk("应答有误 HTTP ") + int32ToText(result.status);
         case Ending::Cancelled:
             return gbk("已取消");
         case Ending::Finished:

@@ -109,7 +109,7 @@ TEST(QuoteLoadStatus, TellsWhatTheLoadBroughtOrWhyNothingCame) {
                  return RawHttpServer::Reply{RawHttpServer::response(502, "Bad Gateway")};
              return ok(fixture::quotePageJson(market, page, 50));
          },
-         "共50只股票  数据时间 12-11 14:40，第2页应答有误（HTTP 502）", 50},
+         "共50只股票  数据时间 12-11 14:40，第2页应答有误 HTTP 502", 50},
         {"a ranking without a stock above the minimum",
          [&](int page) { return ok(fixture::quotePageJson(outflowsOnly, page, 50)); },
          "共0只股票  数据时间 12-11 14:40", 0},
@@ -132,6 +132,32 @@ TEST(QuoteLoadStatus, TellsWhatTheLoadBroughtOrWhyNothingCame) {
             << c.name;
         EXPECT_EQ(window.form.control("标签0").caption(), "") << c.name << ": the music label";
         EXPECT_TRUE(window.services.messages.empty()) << c.name << ": no message box";
+    }
+}
+
+// The status line takes a strip the other controls leave free, inside the window.
+TEST(QuoteLoadStatus, StatusLineOverlapsNoOtherControl) {
+    ScriptedServices services;
+    MemoryFileSystem files;
+    tenday::TenDayProgram program(services, files);
+    const WindowDefinition window = tenday::mainWindow(program);
+    const ControlDefinition* status = nullptr;
+    for (const ControlDefinition& control : window.controls) {
+        if (control.name == "标签_状态")
+            status = &control;
+    }
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->parent.empty());
+    EXPECT_GE(status->x, 0);
+    EXPECT_LE(status->x + status->width, window.width);
+    EXPECT_LE(status->y + status->height, window.height);
+    for (const ControlDefinition& other : window.controls) {
+        if (&other == status || !other.parent.empty())
+            continue;  // controls inside frames lie within their frame
+        const bool apart =
+            other.x >= status->x + status->width || status->x >= other.x + other.width ||
+            other.y >= status->y + status->height || status->y >= other.y + other.height;
+        EXPECT_TRUE(apart) << other.name;
     }
 }
 
