@@ -7,6 +7,7 @@
 #include "common/number_text.h"
 #include "tenday/http_request.h"
 #include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
 #include "tenday/quote_list.h"
 #include "tenday/quote_load_status.h"
 #include "tenday/show_records.h"
@@ -15,8 +16,8 @@ namespace kestrum::tenday {
 
 void loadAndShowQuoteList(TenDayProgram& program, Form& form) {
     Services& services = program.services;
-    // The music label is idle while the load holds the window's input.
-    Control& progressLabel = form.control("标签0");
+    // The music label is idle while the load holds the window's input, so it shows the progress.
+    Control& progressLabel = form.control(ids::musicLabel);
     const std::string caption = progressLabel.caption();
     progressLabel.setCaption(gbk("正在载入行情…"));
     services.repaintNow(form);
@@ -41,10 +42,11 @@ void loadAndShowQuoteList(TenDayProgram& program, Form& form) {
     program.allRecords = std::move(loaded);
     program.batchRecords.clear();
     program.screenedRecords.clear();
-    showRecords(form.control("超级列表框1"), program.allRecords);
-    showRecords(form.control("超级列表框2"), program.screenedRecords);
+    showRecords(form.control(ids::quoteList), program.allRecords);
+    showRecords(form.control(ids::resultList), program.screenedRecords);
     progressLabel.setCaption(caption);
-    form.control("标签_状态").setCaption(quoteLoadStatusText(result, program.allRecords.size()));
+    form.control(ids::statusLine)
+        .setCaption(quoteLoadStatusText(result, program.allRecords.size()));
 }
 
 }  // namespace kestrum::tenday

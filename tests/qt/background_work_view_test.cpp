@@ -30,10 +30,10 @@ WindowDefinition windowWithALabelAndF5(Counts& counts) {
     window.title = gbk("载入");
     window.width = 300;
     window.height = 200;
-    ControlDefinition label = makeControl(ControlKind::Label, "标签1", 10, 10, 200, 30);
+    ControlDefinition label = makeControl(ControlKind::Label, "label", 10, 10, 200, 30);
     label.onLeftPressed = [&counts](Form&) { ++counts.clicks; };
     window.controls.push_back(label);
-    ControlDefinition list = makeControl(ControlKind::ListView, "超级列表框1", 10, 50, 200, 100);
+    ControlDefinition list = makeControl(ControlKind::ListView, "list", 10, 50, 200, 100);
     list.columns = {{gbk("代码"), 100}};
     window.controls.push_back(list);
     window.accelerators.push_back({Key::F5, [&counts](Form&) { ++counts.keys; }});
@@ -73,7 +73,7 @@ TEST(BackgroundWorkOnQt, WindowStaysAliveAndItsCloseCancelsTheWork) {
     services.registerWindow(form, &widget);
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-    QWidget* label = widget.widgetOf("标签1");
+    QWidget* label = widget.widgetOf("label");
     EventCounter events(label, &widget);
 
     // The user clicks and presses F5, then closes the window, while the work runs.
@@ -95,7 +95,7 @@ TEST(BackgroundWorkOnQt, WindowStaysAliveAndItsCloseCancelsTheWork) {
             // Hands its progress to the window until it is told to stop (or gives up).
             while (!cancelled && Clock::now() - start < std::chrono::seconds(10)) {
                 services.runOnUiThread([&] {
-                    form.control("标签1").setCaption(gbk("第") + std::to_string(++steps));
+                    form.control("label").setCaption(gbk("第") + std::to_string(++steps));
                     paintsDuringWork = events.paints;
                 });
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -152,7 +152,7 @@ TEST(FormWidgetKeys, F5ReachesTheAcceleratorFromAnyChild) {
     Form form(windowWithALabelAndF5(counts), services);
     FormWidget widget(form);
     widget.show();
-    QWidget* list = widget.widgetOf("超级列表框1");
+    QWidget* list = widget.widgetOf("list");
     struct Case {
         const char* name;
         QWidget* target;

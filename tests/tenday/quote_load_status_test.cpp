@@ -15,12 +15,14 @@
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
 #include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
 #include "tools/quote_server/quote_market.h"
 
 namespace kestrum {
 namespace {
 
 using testing::RawHttpServer;
+namespace ids = tenday::ids;
 
 // The loader asks for the 15-second default; the tests cannot wait that long, so the
 // deadline is shortened on its way to curl.
@@ -52,7 +54,7 @@ struct StartedWindow {
         program.quoteBase = base;
         form.fireCreated();
     }
-    std::string status() const { return gbkToUtf8(form.control("标签_状态").caption()); }
+    std::string status() const { return gbkToUtf8(form.control(ids::statusLine).caption()); }
 
     ScriptedServices services;
     MemoryFileSystem files;
@@ -128,9 +130,10 @@ TEST(QuoteLoadStatus, TellsWhatTheLoadBroughtOrWhyNothingCame) {
         StartedWindow window(base);
         EXPECT_EQ(window.status(), c.status) << c.name;
         EXPECT_EQ(window.program.allRecords.size(), c.records) << c.name;
-        EXPECT_EQ(window.form.control("超级列表框1").rowCount(), static_cast<int>(c.records))
+        EXPECT_EQ(window.form.control(ids::quoteList).rowCount(), static_cast<int>(c.records))
             << c.name;
-        EXPECT_EQ(window.form.control("标签0").caption(), "") << c.name << ": the music label";
+        EXPECT_EQ(window.form.control(ids::musicLabel).caption(), "")
+            << c.name << ": the music label";
         EXPECT_TRUE(window.services.messages.empty()) << c.name << ": no message box";
     }
 }
@@ -143,7 +146,7 @@ TEST(QuoteLoadStatus, StatusLineOverlapsNoOtherControl) {
     const WindowDefinition window = tenday::mainWindow(program);
     const ControlDefinition* status = nullptr;
     for (const ControlDefinition& control : window.controls) {
-        if (control.name == "标签_状态")
+        if (control.name == ids::statusLine)
             status = &control;
     }
     ASSERT_NE(status, nullptr);

@@ -6,11 +6,14 @@
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
 #include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
 #include "tools/quote_server/quote_market.h"
 #include "tools/quote_server/quote_server.h"
 
 namespace kestrum {
 namespace {
+
+namespace ids = tenday::ids;
 
 // Answers page requests from a synthetic market and notes what the progress label showed
 // when each request went out.
@@ -21,7 +24,7 @@ class MarketTransport : public HttpTransport {
         : rows_(rows), form_(form), captions_(captions) {}
 
     HttpReply exchange(const HttpExchange& request) override {
-        captions_.push_back(gbkToUtf8(form_->control("标签0").caption()));
+        captions_.push_back(gbkToUtf8(form_->control(ids::musicLabel).caption()));
         const size_t at = request.url.find("&pn=");
         const int page = std::atoi(request.url.c_str() + at + 4);
         return {fixture::quotePageJson(rows_, page, 50), "", 200};
@@ -53,7 +56,7 @@ TEST(QuoteLoadWindow, StartLoadsShowsAndReportsProgress) {
     window.fireCreated();
 
     ASSERT_EQ(program.allRecords.size(), 120u);
-    const Control& left = window.control("超级列表框1");
+    const Control& left = window.control(ids::quoteList);
     ASSERT_EQ(left.rowCount(), 120);
     EXPECT_EQ(left.cell(0, 0), gbk(rows[0].code));
     EXPECT_EQ(left.cell(0, 1), gbk(rows[0].name));
@@ -65,10 +68,10 @@ TEST(QuoteLoadWindow, StartLoadsShowsAndReportsProgress) {
     EXPECT_EQ(captions[1], "载入第1页 共50只");
     EXPECT_EQ(captions[2], "载入第2页 共100只");
     EXPECT_GE(services.repaintCount, 3);
-    EXPECT_EQ(window.control("标签0").caption(), "") << "the label is free again";
+    EXPECT_EQ(window.control(ids::musicLabel).caption(), "") << "the label is free again";
 
-    window.release("标签_计算");
-    EXPECT_GT(window.control("超级列表框2").rowCount(), 0);
+    window.release(ids::computeLabel);
+    EXPECT_GT(window.control(ids::resultList).rowCount(), 0);
 }
 
 TEST(QuoteLoadWindow, NoServiceLeavesAnEmptyListAndAWorkingWindow) {
@@ -77,10 +80,10 @@ TEST(QuoteLoadWindow, NoServiceLeavesAnEmptyListAndAWorkingWindow) {
     tenday::TenDayProgram program(services, files);  // no transport: nothing can be fetched
     Form window(tenday::mainWindow(program), services);
     window.fireCreated();
-    EXPECT_EQ(window.control("超级列表框1").rowCount(), 0);
-    EXPECT_EQ(window.control("标签0").caption(), "");
-    window.release("标签_计算");
-    EXPECT_EQ(window.control("超级列表框2").rowCount(), 0);
+    EXPECT_EQ(window.control(ids::quoteList).rowCount(), 0);
+    EXPECT_EQ(window.control(ids::musicLabel).caption(), "");
+    window.release(ids::computeLabel);
+    EXPECT_EQ(window.control(ids::resultList).rowCount(), 0);
 }
 
 // A close of the window while page 2 is in flight: the transport sees the cancellation and
@@ -125,7 +128,7 @@ TEST(QuoteLoadWindow, CloseDuringTheLoadCancelsIt) {
 
     EXPECT_EQ(requests, 2) << "nothing asked for after the close";
     EXPECT_EQ(program.allRecords.size(), 50u) << "the page before the close";
-    EXPECT_EQ(gbkToUtf8(window.control("标签_状态").caption()),
+    EXPECT_EQ(gbkToUtf8(window.control(ids::statusLine).caption()),
               "共50只股票  数据时间 12-11 14:40，第2页已取消");
 }
 
@@ -151,33 +154,35 @@ TEST(QuoteLoadWindow, F5LoadsTheRankingAgain) {
     program.quoteBase = server->base();
     Form window(tenday::mainWindow(program), services);
     window.fireCreated();
-    ASSERT_EQ(window.control("超级列表框1").rowCount(), 120);
-    window.release("标签_计算");
-    ASSERT_GT(window.control("超级列表框2").rowCount(), 0);
+    ASSERT_EQ(window.control(ids::quoteList).rowCount(), 120);
+    window.release(ids::computeLabel);
+    ASSERT_GT(window.control(ids::resultList).rowCount(), 0);
     ASSERT_FALSE(program.batchRecords.empty());
 
     server->setPages(fixture::marketPages(newRanking));
     window.pressKey(Key::F5);
     EXPECT_EQ(server->requests().size(), 2u) << "page 2 holds the first row below the minimum";
-    const Control& left = window.control("超级列表框1");
+    const Control& left = window.control(ids::quoteList);
     ASSERT_EQ(left.rowCount(), 70);
     EXPECT_EQ(left.cell(0, 0), gbk(newRanking[0].code));
     EXPECT_EQ(left.cell(69, 0), gbk(newRanking[69].code));
     EXPECT_EQ(program.allRecords.size(), 70u);
-    EXPECT_EQ(window.control("超级列表框2").rowCount(), 0);
+    EXPECT_EQ(window.control(ids::resultList).rowCount(), 0);
     EXPECT_TRUE(program.batchRecords.empty());
     EXPECT_TRUE(program.screenedRecords.empty());
-    EXPECT_EQ(gbkToUtf8(window.control("标签_状态").caption()), "共70只股票  数据时间 12-11 14:40");
+    EXPECT_EQ(gbkToUtf8(window.control(ids::statusLine).caption()),
+              "共70只股票  数据时间 12-11 14:40");
     EXPECT_EQ(services.backgroundRuns, 2) << "each load away from the user-interface thread";
 
-    window.release("标签_计算");
-    EXPECT_GT(window.control("超级列表框2").rowCount(), 0) << "the new ranking screens";
+    window.release(ids::computeLabel);
+    EXPECT_GT(window.control(ids::resultList).rowCount(), 0) << "the new ranking screens";
 
     server.reset();
     window.pressKey(Key::F5);
-    EXPECT_EQ(window.control("超级列表框1").rowCount(), 0);
-    EXPECT_EQ(window.control("超级列表框2").rowCount(), 0);
-    EXPECT_EQ(gbkToUtf8(window.control("标签_状态").caption()), "未能载入行情：无法连接行情服务器");
+    EXPECT_EQ(window.control(ids::quoteList).rowCount(), 0);
+    EXPECT_EQ(window.control(ids::resultList).rowCount(), 0);
+    EXPECT_EQ(gbkToUtf8(window.control(ids::statusLine).caption()),
+              "未能载入行情：无法连接行情服务器");
 }
 
 }  // namespace
