@@ -33,6 +33,9 @@ class FormWidget : public QWidget, public FormObserver {
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Keys the definition binds (accelerators) run their handler, wherever the focus is.
     void keyPressEvent(QKeyEvent* event) override;
+    // Files dragged onto a window whose form takes them (Form::takesDroppedFiles).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     QWidget* createWidget(const Control& control, QWidget* parent);
