@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -316,6 +317,23 @@ void FormWidget::windowBackgroundChanged() {
     palette.setColor(QPalette::Window, toQColor(*form_.backgroundColour()));
     setPalette(palette);
     setAutoFillBackground(true);
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* event) {
+    // A child that has no use for the key (a list, an edit box) passes it on to here.
+    static const std::pair<int, Key> kKeys[] = {{Qt::Key_F5, Key::F5}};
+    for (const auto& [qtKey, key] : kKeys) {
+        if (event->key() != qtKey || event->modifiers() != Qt::NoModifier)
+            continue;
+        for (const Accelerator& accelerator : form_.definition().accelerators) {
+            if (accelerator.key == key) {
+                event->accept();
+                form_.pressKey(key);
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
