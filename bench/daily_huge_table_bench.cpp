@@ -19,6 +19,7 @@
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 #include "platform/qt/form_widget.h"
 #include "platform/qt/qt_services.h"
 #include "support/example_tables.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using namespace kestrum;
+namespace ids = kestrum::daily::ids;
 
 // Answers every open dialog with the next path set by the benchmark.
 class AnsweringQtServices : public QtServices {
@@ -131,9 +133,9 @@ void importAndCompute(benchmark::State& state, AnsweringQtServices& services,
             widget.show();
             QApplication::processEvents();
             services.answer = "/tmp/period.txt";
-            form.press("标签2");
+            form.press(ids::periodStatsImport);
             services.answer = "/tmp/forecast.txt";
-            form.press("标签3");
+            form.press(ids::profitForecastImport);
             QApplication::processEvents();
             const long long before = residentBytes();
             resetPeakResident();
@@ -142,7 +144,7 @@ void importAndCompute(benchmark::State& state, AnsweringQtServices& services,
             QElapsedTimer timer;
             timer.start();
             services.answer = "/tmp/table.txt";
-            form.press("标签1");
+            form.press(ids::fundFlowImport);
             widget.repaint();
             QApplication::processEvents();
             importMs = std::max(importMs, timer.nsecsElapsed() / 1e6);
@@ -150,8 +152,8 @@ void importAndCompute(benchmark::State& state, AnsweringQtServices& services,
             EventLoopGapMeter gaps;
             gaps.start();
             timer.restart();
-            form.press("标签_计算");
-            while (!form.control("标签_计算").isEnabled())
+            form.press(ids::computeLabel);
+            while (!form.control(ids::computeLabel).isEnabled())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             widget.repaint();
             QApplication::processEvents();

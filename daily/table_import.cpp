@@ -9,11 +9,11 @@
 #include "common/form/form.h"
 #include "common/gbk_text.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 
 namespace kestrum::daily {
 namespace {
 
-constexpr const char* kTableEditBox = "编辑框1";
 constexpr DailyTable kTables[] = {DailyTable::FundFlow, DailyTable::PeriodStats,
                                   DailyTable::ProfitForecast};
 
@@ -40,7 +40,7 @@ std::string bringIn(DailyProgram& program, Form& form, const std::string& text,
         return gbk("“") + source + gbk("”未导入：") + recognition.refusal;
     const DailyTable table = *recognition.table;
     // Shown, then read back from the edit box as the table's text.
-    Control& editBox = form.control(kTableEditBox);
+    Control& editBox = form.control(ids::tableTextBox);
     editBox.setText(std::move(recognition.text));
     tableText(program, table) = editBox.text();
     const std::string state = tableState(table, editBox.text());
@@ -75,7 +75,7 @@ void importFiles(DailyProgram& program, Form& form, const std::vector<std::strin
                            : gbk("“") + fileName(path) + gbk("”未导入：读不出这个文件");
         }
     }
-    form.control(kImportStatusLabel).setCaption(std::move(status));
+    form.control(ids::importStatus).setCaption(std::move(status));
 }
 
 }  // namespace
@@ -92,16 +92,16 @@ std::string& tableText(DailyProgram& program, DailyTable table) {
     return program.fundFlowText;
 }
 
-const char* importLabel(DailyTable table) {
+std::string_view importLabel(DailyTable table) {
     switch (table) {
         case DailyTable::PeriodStats:
-            return "标签2";
+            return ids::periodStatsImport;
         case DailyTable::ProfitForecast:
-            return "标签3";
+            return ids::profitForecastImport;
         case DailyTable::FundFlow:
             break;
     }
-    return "标签1";
+    return ids::fundFlowImport;
 }
 
 void importTableFromFile(DailyProgram& program, Form& form, DailyTable label) {
@@ -118,7 +118,7 @@ void importTableFromFile(DailyProgram& program, Form& form, DailyTable label) {
 
 void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label) {
     std::string text = replaceAll(program.services.clipboardText(), "\n", "\r\n");
-    form.control(kImportStatusLabel)
+    form.control(ids::importStatus)
         .setCaption(bringIn(program, form, text, label, tableCaption(label)));
 }
 

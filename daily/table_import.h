@@ -2,12 +2,13 @@
 // clipboard (right click), or by dropping exported files onto the window. Each text goes to the
 // table its heading names (table_recognition.h), whichever way it came; a text that is no
 // table is refused and every table keeps what it had. A taken table replaces one of the
-// program's three table texts and shows in 编辑框1; parsing waits for the computation. The
+// program's three table texts and shows in the edit box; parsing waits for the computation. The
 // status line under the edit box tells what happened to the last import, and each label's
 // tooltip whether its table is in and how many rows it has.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "daily/table_recognition.h"
@@ -20,13 +21,12 @@ namespace daily {
 
 struct DailyProgram;
 
-inline constexpr const char* kImportStatusLabel = "标签_导入状态";
 // More files than tables at once are refused.
 inline constexpr std::size_t kMostFilesAtOnce = 3;
 
 // The table text a DailyTable names, and the label that imports it.
 std::string& tableText(DailyProgram& program, DailyTable table);
-const char* importLabel(DailyTable table);
+std::string_view importLabel(DailyTable table);
 
 // Open dialog in the program's folder, filter "文本文件|*.txt", several files allowed. A
 // cancelled dialog changes nothing; otherwise each file's bytes up to the first zero byte,

@@ -43,14 +43,14 @@ std::string fromEditText(QString text) {
     return fromQString(text);
 }
 
-// The local files among dragged items, as the form takes paths.
-std::vector<std::string> droppedFilePaths(const QMimeData* data) {
-    std::vector<std::string> paths;
+// The local files among dragged items, as the form takes paths (UTF-8).
+std::vector<Utf8Path> droppedFilePaths(const QMimeData* data) {
+    std::vector<Utf8Path> paths;
     if (data == nullptr || !data->hasUrls())
         return paths;
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile())
-            paths.push_back(fromQString(url.toLocalFile()));
+            paths.push_back(url.toLocalFile().toUtf8().toStdString());
     }
     return paths;
 }
@@ -124,7 +124,7 @@ FormWidget::~FormWidget() {
         form_.setObserver(nullptr);
 }
 
-QWidget* FormWidget::widgetOf(const std::string& name) const {
+QWidget* FormWidget::widgetOf(std::string_view name) const {
     auto it = widgets_.find(name);
     return it == widgets_.end() ? nullptr : it->second;
 }

@@ -16,11 +16,14 @@
 #include "common/form/form.h"
 #include "common/gbk_text.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
 
 namespace kestrum {
 namespace {
+
+namespace ids = daily::ids;
 
 using Texts = std::vector<std::string>;
 
@@ -69,7 +72,7 @@ class ChangeLog : public FormObserver {
     Texts entries;
 };
 
-std::string entry(const char* name, ControlChange change) {
+std::string entry(std::string_view name, ControlChange change) {
     return std::string(name) + ":" + std::to_string(static_cast<int>(change));
 }
 
@@ -97,29 +100,29 @@ class DailyWindow : public ::testing::Test {
         services.pumpUiWork();
     }
 
-    Control& control(const char* name) { return form.control(name); }
-    bool idle() { return control("标签_计算").isEnabled(); }
+    Control& control(std::string_view name) { return form.control(name); }
+    bool idle() { return control(ids::computeLabel).isEnabled(); }
 
     void importAll(const std::vector<Stock>& stocks) {
-        paste("标签1", fundFlowTable(stocks));
-        paste("标签2", periodTable(stocks));
-        paste("标签3", forecastTable(stocks));
+        paste(ids::fundFlowImport, fundFlowTable(stocks));
+        paste(ids::periodStatsImport, periodTable(stocks));
+        paste(ids::profitForecastImport, forecastTable(stocks));
     }
 
-    void paste(const char* label, const std::string& text) {
+    void paste(std::string_view label, const std::string& text) {
         services.clipboard = text;
         form.rightPress(label);
     }
 
     // Clicks "计算" and lets the worker's hand-over run.
     void compute() {
-        form.press("标签_计算");
+        form.press(ids::computeLabel);
         ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); }));
     }
 
     Texts column(int index) {
         Texts texts;
-        const Control& list = control("超级列表框2");
+        const Control& list = control(ids::resultList);
         for (int row = 0; row < list.rowCount(); ++row)
             texts.push_back(list.cell(row, index));
         return texts;
@@ -132,19 +135,19 @@ class DailyWindow : public ::testing::Test {
 };
 
 TEST_F(DailyWindow, RefusesToComputeWithoutAllThreeTables) {
-    paste("标签1", fundFlowTable({{"600000", gbk("1亿"), "", "0"}}));
-    paste("标签2", periodTable({}));
-    form.press("标签_计算");
+    paste(ids::fundFlowImport, fundFlowTable({{"600000", gbk("1亿"), "", "0"}}));
+    paste(ids::periodStatsImport, periodTable({}));
+    form.press(ids::computeLabel);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, kMissingImports);
     EXPECT_EQ(services.messages[0].caption, gbk("信息："));
     EXPECT_TRUE(idle());
-    EXPECT_EQ(control("标签_计算").caption(), gbk("计算"));
+    EXPECT_EQ(control(ids::computeLabel).caption(), gbk("计算"));
 
     // All three imported, but the edit box emptied by hand.
-    paste("标签3", forecastTable({}));
-    control("编辑框1").setText("");
-    form.press("标签_计算");
+    paste(ids::profitForecastImport, forecastTable({}));
+    control(ids::tableTextBox).setText("");
+    form.press(ids::computeLabel);
     EXPECT_EQ(services.messages.size(), 2u);
     EXPECT_TRUE(idle());
 }
@@ -153,19 +156,19 @@ TEST_F(DailyWindow, BusyStateAndItsEndInOrder) {
     importAll({{"A", gbk("1亿"), "-1", "0"}, {"B", gbk("2亿"), "-2", "0"}});
     ChangeLog log;
     form.setObserver(&log);
-    form.press("标签_计算");
+    form.press(ids::computeLabel);
     EXPECT_FALSE(idle());
-    EXPECT_EQ(control("标签_计算").caption(), gbk("   计算..."));
-    form.press("标签_计算");  // ignored while busy
-    EXPECT_EQ(log.entries, (Texts{entry("标签_计算", ControlChange::Enabled),
-                                  entry("超级列表框2", ControlChange::RowsCleared),
-                                  entry("标签_计算", ControlChange::Caption)}));
+    EXPECT_EQ(control(ids::computeLabel).caption(), gbk("   计算..."));
+    form.press(ids::computeLabel);  // ignored while busy
+    EXPECT_EQ(log.entries, (Texts{entry(ids::computeLabel, ControlChange::Enabled),
+                                  entry(ids::resultList, ControlChange::RowsCleared),
+                                  entry(ids::computeLabel, ControlChange::Caption)}));
     log.entries.clear();
     ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); }));
-    EXPECT_EQ(log.entries, (Texts{entry("超级列表框2", ControlChange::RowsCleared),
-                                  entry("标签_计算", ControlChange::Enabled),
-                                  entry("标签_计算", ControlChange::Caption)}));
-    EXPECT_EQ(control("标签_计算").caption(), gbk("计算"));
+    EXPECT_EQ(log.entries, (Texts{entry(ids::resultList, ControlChange::RowsCleared),
+                                  entry(ids::computeLabel, ControlChange::Enabled),
+                                  entry(ids::computeLabel, ControlChange::Caption)}));
+    EXPECT_EQ(control(ids::computeLabel).caption(), gbk("计算"));
     EXPECT_EQ(column(0), (Texts{"B", "A"}));
     EXPECT_TRUE(services.messages.empty());
     form.setObserver(nullptr);
@@ -180,13 +183,13 @@ TEST_F(DailyWindow, ScreensByRangeAndInflow) {
     };
     importAll(stocks);
     struct Case {
-        const char* rangeLabel;
+        std::string_view rangeLabel;
         Texts codes;
     };
     const Case cases[] = {
-        {"标签12", {"JUSTOVER", "ZERO", "NOPERIOD"}},
-        {"标签13", {"TWENTY"}},
-        {"标签14", {"ABOVE"}},
+        {ids::rangeBelowZeroLabel, {"JUSTOVER", "ZERO", "NOPERIOD"}},
+        {ids::rangeZeroToTwentyLabel, {"TWENTY"}},
+        {ids::rangeAboveTwentyLabel, {"ABOVE"}},
     };
     for (const Case& c : cases) {
         form.press(c.rangeLabel);
@@ -199,9 +202,10 @@ TEST_F(DailyWindow, ScreensByRangeAndInflow) {
 TEST_F(DailyWindow, RowsShowTheNumberTexts) {
     importAll({{"600000", gbk("2.34亿"), "-12.3456789", "3"}, {"000001", gbk("1亿"), "5", "0"}});
     compute();
-    ASSERT_EQ(control("超级列表框2").rowCount(), 1);
-    EXPECT_EQ(control("超级列表框2").rows()[0], (Texts{"600000", gbk("名") + "600000", "10", "-1.5",
-                                                       "2.34" + gbk("亿"), "-12.3457", "3"}));
+    ASSERT_EQ(control(ids::resultList).rowCount(), 1);
+    EXPECT_EQ(
+        control(ids::resultList).rows()[0],
+        (Texts{"600000", gbk("名") + "600000", "10", "-1.5", "2.34" + gbk("亿"), "-12.3457", "3"}));
 }
 
 TEST_F(DailyWindow, OrdersBySmallestTwentyDayChangeAndHeadingsResort) {
@@ -212,13 +216,13 @@ TEST_F(DailyWindow, OrdersBySmallestTwentyDayChangeAndHeadingsResort) {
     compute();
     EXPECT_EQ(column(5), (Texts{"-12", "-4.1", "-3", "-0.2"}));
 
-    form.press("标签8");
+    form.press(ids::reportCountSortHeading);
     EXPECT_EQ(column(6), (Texts{"7", "3", "0", "0"}));
-    form.press("标签15");
+    form.press(ids::netInflowSortHeading);
     EXPECT_EQ(column(4), (Texts{"12.25" + gbk("亿"), "1.5" + gbk("亿"), "0.9" + gbk("亿"),
                                 "0.8" + gbk("亿")}));
     for (int click = 0; click < 2; ++click) {
-        form.press("标签7");
+        form.press(ids::twentyDayChangeSortHeading);
         EXPECT_EQ(column(5), (Texts{"-12", "-4.1", "-3", "-0.2"})) << click;
     }
 }
@@ -230,33 +234,34 @@ TEST_F(DailyWindow, TooFewFundFlowRowsGiveAnEmptyResult) {
     compute();
     ASSERT_EQ(column(0), (Texts{"A", "B"}));
 
-    paste("标签1", fundFlowTable({{"C", gbk("9亿"), "", "0"}}));
+    paste(ids::fundFlowImport, fundFlowTable({{"C", gbk("9亿"), "", "0"}}));
     compute();
-    EXPECT_EQ(control("超级列表框2").rowCount(), 0);
+    EXPECT_EQ(control(ids::resultList).rowCount(), 0);
     EXPECT_EQ(program.fundFlowRecords.size(), 1u);
     EXPECT_TRUE(program.resultRecords.empty());
-    for (const char* heading : {"标签7", "标签15", "标签8"}) {
+    for (std::string_view heading : {ids::twentyDayChangeSortHeading, ids::netInflowSortHeading,
+                                     ids::reportCountSortHeading}) {
         form.press(heading);
-        EXPECT_EQ(control("超级列表框2").rowCount(), 0) << heading;
+        EXPECT_EQ(control(ids::resultList).rowCount(), 0) << heading;
     }
     services.dialogAnswers = {"/data/export.txt"};
-    form.press("标签9");
+    form.press(ids::exportLabel);
     EXPECT_EQ(files.files.count("/data/export.txt") ? files.files["/data/export.txt"] : "", "");
 }
 
 TEST_F(DailyWindow, HeadingOnAnEmptyResultEmptiesTheList) {
-    control("超级列表框2").appendRow();
-    form.press("标签8");
-    EXPECT_EQ(control("超级列表框2").rowCount(), 0);
+    control(ids::resultList).appendRow();
+    form.press(ids::reportCountSortHeading);
+    EXPECT_EQ(control(ids::resultList).rowCount(), 0);
 }
 
 TEST_F(DailyWindow, RangeLabelAloneLeavesTheList) {
     importAll({{"A", gbk("1亿"), "-3", "0"}, {"B", gbk("2亿"), "30", "0"}});
     compute();
-    form.press("标签14");
+    form.press(ids::rangeAboveTwentyLabel);
     EXPECT_EQ(column(0), (Texts{"A"}));
-    EXPECT_TRUE(control("单选框8").isChecked());
-    EXPECT_FALSE(control("单选框6").isChecked());
+    EXPECT_TRUE(control(ids::rangeAboveTwenty).isChecked());
+    EXPECT_FALSE(control(ids::rangeBelowZero).isChecked());
     compute();
     EXPECT_EQ(column(0), (Texts{"B"}));
 }
@@ -265,7 +270,7 @@ TEST_F(DailyWindow, ImportFromFile) {
     const std::string flow = fundFlowTable({{"600000", gbk("1亿"), "", "0"}});
     files.files["/data/flow.txt"] = flow + std::string("\0tail", 5);
     services.dialogAnswers = {"/data/flow.txt"};
-    form.press("标签1");
+    form.press(ids::fundFlowImport);
     ASSERT_EQ(services.dialogRequests.size(), 1u);
     const FileDialogRequest& request = services.dialogRequests[0];
     EXPECT_EQ(request.kind, FileDialogRequest::Kind::Open);
@@ -275,12 +280,12 @@ TEST_F(DailyWindow, ImportFromFile) {
     EXPECT_EQ(request.owner, &form);
     EXPECT_TRUE(request.multiSelect);
     EXPECT_EQ(program.fundFlowText, flow);  // up to the first zero byte
-    EXPECT_EQ(control("编辑框1").text(), flow);
+    EXPECT_EQ(control(ids::tableTextBox).text(), flow);
 
     // A cancelled dialog changes nothing.
-    form.press("标签1");
+    form.press(ids::fundFlowImport);
     EXPECT_EQ(program.fundFlowText, flow);
-    EXPECT_EQ(control("编辑框1").text(), flow);
+    EXPECT_EQ(control(ids::tableTextBox).text(), flow);
 
     // A file that cannot be read, or a UTF-16 one (cut at its first zero byte), is refused:
     // the table and the edit box keep what they had, and no message box comes up.
@@ -290,18 +295,19 @@ TEST_F(DailyWindow, ImportFromFile) {
         6);
     for (const char* path : {"/data/missing.txt", "/data/utf16.txt"}) {
         services.dialogAnswers = {path};
-        form.press("标签3");
+        form.press(ids::profitForecastImport);
         EXPECT_EQ(program.fundFlowText, flow) << path;
         EXPECT_TRUE(program.profitForecastText.empty()) << path;
-        EXPECT_EQ(control("编辑框1").text(), flow) << path;
-        EXPECT_NE(control("标签_导入状态").caption().find(gbk("未导入")), std::string::npos)
+        EXPECT_EQ(control(ids::tableTextBox).text(), flow) << path;
+        EXPECT_NE(control(ids::importStatus).caption().find(gbk("未导入")), std::string::npos)
             << path;
     }
-    EXPECT_EQ(gbkToUtf8(control("标签_导入状态").caption()),
+    EXPECT_EQ(gbkToUtf8(control(ids::importStatus).caption()),
               "“utf16.txt”未导入：认不出标题行，也没有数据行");
     services.dialogAnswers = {"/data/missing.txt"};
-    form.press("标签3");
-    EXPECT_EQ(gbkToUtf8(control("标签_导入状态").caption()), "“missing.txt”未导入：读不出这个文件");
+    form.press(ids::profitForecastImport);
+    EXPECT_EQ(gbkToUtf8(control(ids::importStatus).caption()),
+              "“missing.txt”未导入：读不出这个文件");
     EXPECT_TRUE(services.messages.empty());
 }
 
@@ -309,34 +315,35 @@ TEST_F(DailyWindow, ImportFromClipboard) {
     const std::string period = periodTable({{"600000", "", "4.5", ""}});
     std::string mixed = period;
     mixed.replace(mixed.find("\r\n"), 2, "\n");  // LF after the heading, CR LF after the row
-    paste("标签2", mixed);
+    paste(ids::periodStatsImport, mixed);
     EXPECT_EQ(program.periodStatsText, replaceAll(mixed, "\n", "\r\n"));
-    EXPECT_EQ(control("编辑框1").text(), program.periodStatsText);
+    EXPECT_EQ(control(ids::tableTextBox).text(), program.periodStatsText);
     // An empty clipboard is refused and keeps the table.
-    paste("标签2", "");
+    paste(ids::periodStatsImport, "");
     EXPECT_EQ(program.periodStatsText, replaceAll(mixed, "\n", "\r\n"));
-    EXPECT_EQ(control("编辑框1").text(), program.periodStatsText);
+    EXPECT_EQ(control(ids::tableTextBox).text(), program.periodStatsText);
 }
 
 TEST_F(DailyWindow, ClipboardAndFileImportsGiveTheSameResult) {
     const std::vector<Stock> stocks = {{"A", gbk("1亿"), "-3", "2"}, {"B", gbk("2亿"), "-1", "5"}};
     importAll(stocks);
     compute();
-    const auto fromCrLf = control("超级列表框2").rows();
+    const auto fromCrLf = control(ids::resultList).rows();
     // Text with LF line ends on the clipboard becomes CR LF.
     std::string lf = fundFlowTable(stocks);
     std::erase(lf, '\r');
-    paste("标签1", lf);
+    paste(ids::fundFlowImport, lf);
     compute();
-    EXPECT_EQ(control("超级列表框2").rows(), fromCrLf);
+    EXPECT_EQ(control(ids::resultList).rows(), fromCrLf);
 }
 
 TEST_F(DailyWindow, ComputesOnTheTextsOfTheClick) {
     importAll({{"A", gbk("1亿"), "-3", "0"}, {"B", gbk("2亿"), "-1", "0"}});
-    form.press("标签_计算");
+    form.press(ids::computeLabel);
     // Imports and range changes during the computation apply to the next one.
-    paste("标签1", fundFlowTable({{"C", gbk("1亿"), "", "0"}, {"D", gbk("1亿"), "", "0"}}));
-    form.press("标签13");
+    paste(ids::fundFlowImport,
+          fundFlowTable({{"C", gbk("1亿"), "", "0"}, {"D", gbk("1亿"), "", "0"}}));
+    form.press(ids::rangeZeroToTwentyLabel);
     ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); }));
     EXPECT_EQ(column(0), (Texts{"A", "B"}));
 }
@@ -346,9 +353,9 @@ TEST_F(DailyWindow, ThreadThatCannotStartReturnsToIdleAndTellsTheUser) {
     program.worker.setThreadStarter([](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     });
-    form.press("标签_计算");
+    form.press(ids::computeLabel);
     EXPECT_TRUE(idle());
-    EXPECT_EQ(control("标签_计算").caption(), gbk("计算"));
+    EXPECT_EQ(control(ids::computeLabel).caption(), gbk("计算"));
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].caption, gbk("信息："));
 }
@@ -363,7 +370,7 @@ TEST_F(DailyWindow, ClosingWhileTheResultWaitsDropsIt) {
             ended.set_value();
         });
     });
-    form.press("标签_计算");
+    form.press(ids::computeLabel);
     // The worker waits for its hand-over to be taken; the window closes first.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (services.waitingHandOvers == 0 && std::chrono::steady_clock::now() < deadline)
@@ -372,7 +379,7 @@ TEST_F(DailyWindow, ClosingWhileTheResultWaitsDropsIt) {
     form.fireDestroying();
     EXPECT_EQ(services.pumpUiWork(), 1);  // the hand-over runs, and does nothing
     EXPECT_EQ(workerEnded.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_EQ(control("超级列表框2").rowCount(), 0);
+    EXPECT_EQ(control(ids::resultList).rowCount(), 0);
     EXPECT_FALSE(idle());
 }
 
@@ -386,7 +393,7 @@ TEST_F(DailyWindow, ClosingWaitsForARunningComputation) {
             body();
         });
     });
-    form.press("标签_计算");
+    form.press(ids::computeLabel);
     std::thread releaser([&release] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         release.set_value();
@@ -394,7 +401,7 @@ TEST_F(DailyWindow, ClosingWaitsForARunningComputation) {
     form.fireDestroying();  // returns only once the worker has ended
     releaser.join();
     EXPECT_EQ(services.pumpUiWork(), 0);  // nothing was handed over
-    EXPECT_EQ(control("超级列表框2").rowCount(), 0);
+    EXPECT_EQ(control(ids::resultList).rowCount(), 0);
 }
 
 }  // namespace

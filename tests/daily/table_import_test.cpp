@@ -10,12 +10,15 @@
 #include "common/form/form.h"
 #include "common/gbk_text.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 #include "support/example_tables.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
 
 namespace kestrum {
 namespace {
+
+namespace ids = daily::ids;
 
 class TableImport : public ::testing::Test {
   protected:
@@ -28,15 +31,15 @@ class TableImport : public ::testing::Test {
     }
     ~TableImport() override { services.pumpUiWork(); }
 
-    std::string status() { return gbkToUtf8(form.control("标签_导入状态").caption()); }
-    std::string toolTip(const char* label) { return gbkToUtf8(form.control(label).toolTip()); }
+    std::string status() { return gbkToUtf8(form.control(ids::importStatus).caption()); }
+    std::string toolTip(std::string_view label) { return gbkToUtf8(form.control(label).toolTip()); }
 
     // "计算" until idle; the result list's rows.
     std::vector<std::vector<std::string>> compute() {
-        form.press("标签_计算");
-        EXPECT_TRUE(
-            services.pumpUiWorkUntil([this] { return form.control("标签_计算").isEnabled(); }));
-        return form.control("超级列表框2").rows();
+        form.press(ids::computeLabel);
+        EXPECT_TRUE(services.pumpUiWorkUntil(
+            [this] { return form.control(ids::computeLabel).isEnabled(); }));
+        return form.control(ids::resultList).rows();
     }
 
     static constexpr const char* kFlow = "/data/flow.txt";
@@ -51,33 +54,34 @@ class TableImport : public ::testing::Test {
 };
 
 TEST_F(TableImport, TablesGoToTheSlotTheirHeadingNames) {
-    EXPECT_EQ(toolTip("标签1"), "资金流向：未导入");
+    EXPECT_EQ(toolTip(ids::fundFlowImport), "资金流向：未导入");
     // The period statistics opened with "资金流向" land in "阶段统计".
     services.dialogAnswers = {kPeriod};
-    form.press("标签1");
+    form.press(ids::fundFlowImport);
     EXPECT_TRUE(program.fundFlowText.empty());
     EXPECT_EQ(program.periodStatsText, files.files[kPeriod]);
-    EXPECT_EQ(form.control("编辑框1").text(), files.files[kPeriod]);
+    EXPECT_EQ(form.control(ids::tableTextBox).text(), files.files[kPeriod]);
     EXPECT_EQ(status(), "阶段统计：已导入 5441 行（按标题行认出，不是“资金流向”）");
-    EXPECT_EQ(toolTip("标签2"), "阶段统计：已导入 5441 行");
-    EXPECT_EQ(toolTip("标签1"), "资金流向：未导入");
+    EXPECT_EQ(toolTip(ids::periodStatsImport), "阶段统计：已导入 5441 行");
+    EXPECT_EQ(toolTip(ids::fundFlowImport), "资金流向：未导入");
 
     // The fund-flow table pasted at "盈利预测" lands in "资金流向".
     services.clipboard = files.files[kFlow];
-    form.rightPress("标签3");
+    form.rightPress(ids::profitForecastImport);
     EXPECT_EQ(program.fundFlowText, replaceAll(files.files[kFlow], "\n", "\r\n"));
     EXPECT_TRUE(program.profitForecastText.empty());
-    EXPECT_EQ(toolTip("标签1"), "资金流向：已导入 5500 行");
-    EXPECT_EQ(toolTip("标签3"), "盈利预测：未导入");
+    EXPECT_EQ(toolTip(ids::fundFlowImport), "资金流向：已导入 5500 行");
+    EXPECT_EQ(toolTip(ids::profitForecastImport), "盈利预测：未导入");
     // The labels keep their captions.
-    EXPECT_EQ(form.control("标签1").caption(), gbk("资金流向"));
-    EXPECT_EQ(form.control("标签3").caption(), gbk("盈利预测"));
+    EXPECT_EQ(form.control(ids::fundFlowImport).caption(), gbk("资金流向"));
+    EXPECT_EQ(form.control(ids::profitForecastImport).caption(), gbk("盈利预测"));
 }
 
 TEST_F(TableImport, TextThatIsNoTableIsRefusedAndReplacesNothing) {
     services.dialogAnswers = {kFlow};
-    form.press("标签1");
-    for (const char* label : {"标签1", "标签2", "标签3"}) {
+    form.press(ids::fundFlowImport);
+    for (std::string_view label :
+         {ids::fundFlowImport, ids::periodStatsImport, ids::profitForecastImport}) {
         services.dialogAnswers = {kNotes};
         form.press(label);
         services.clipboard = "";
@@ -86,23 +90,23 @@ TEST_F(TableImport, TextThatIsNoTableIsRefusedAndReplacesNothing) {
     }
     EXPECT_EQ(program.fundFlowText, files.files[kFlow]);
     EXPECT_TRUE(program.periodStatsText.empty());
-    EXPECT_EQ(form.control("编辑框1").text(), files.files[kFlow]);
+    EXPECT_EQ(form.control(ids::tableTextBox).text(), files.files[kFlow]);
     EXPECT_EQ(status(), "“盈利预测”未导入：没有内容");
     EXPECT_TRUE(services.messages.empty());  // no modal box
 }
 
 TEST_F(TableImport, SeveralFilesFromOneDialog) {
     services.severalFilesAnswers = {{kForecast, kFlow, kPeriod}};
-    form.press("标签2");
+    form.press(ids::periodStatsImport);
     ASSERT_EQ(services.dialogRequests.size(), 1u);
     EXPECT_TRUE(services.dialogRequests[0].multiSelect);
     EXPECT_EQ(program.fundFlowText, files.files[kFlow]);
     EXPECT_EQ(program.periodStatsText, files.files[kPeriod]);
     EXPECT_EQ(program.profitForecastText, files.files[kForecast]);
-    EXPECT_EQ(form.control("编辑框1").text(), files.files[kPeriod]);  // the last one
-    EXPECT_EQ(toolTip("标签1"), "资金流向：已导入 5500 行");
-    EXPECT_EQ(toolTip("标签2"), "阶段统计：已导入 5441 行");
-    EXPECT_EQ(toolTip("标签3"), "盈利预测：已导入 5434 行");
+    EXPECT_EQ(form.control(ids::tableTextBox).text(), files.files[kPeriod]);  // the last one
+    EXPECT_EQ(toolTip(ids::fundFlowImport), "资金流向：已导入 5500 行");
+    EXPECT_EQ(toolTip(ids::periodStatsImport), "阶段统计：已导入 5441 行");
+    EXPECT_EQ(toolTip(ids::profitForecastImport), "盈利预测：已导入 5434 行");
     const auto together = compute();
     EXPECT_FALSE(together.empty());
 
@@ -110,25 +114,27 @@ TEST_F(TableImport, SeveralFilesFromOneDialog) {
     daily::DailyProgram separate(services, files);
     Form separateForm(daily::mainWindow(separate), services);
     separateForm.fireCreated();
-    const std::pair<const char*, const char*> imports[] = {
-        {"标签1", kFlow}, {"标签2", kPeriod}, {"标签3", kForecast}};
+    const std::pair<std::string_view, const char*> imports[] = {
+        {ids::fundFlowImport, kFlow},
+        {ids::periodStatsImport, kPeriod},
+        {ids::profitForecastImport, kForecast}};
     for (const auto& [label, path] : imports) {
         services.dialogAnswers = {path};
         separateForm.press(label);
     }
-    separateForm.press("标签_计算");
+    separateForm.press(ids::computeLabel);
     ASSERT_TRUE(services.pumpUiWorkUntil(
-        [&separateForm] { return separateForm.control("标签_计算").isEnabled(); }));
-    EXPECT_EQ(separateForm.control("超级列表框2").rows(), together);
+        [&separateForm] { return separateForm.control(ids::computeLabel).isEnabled(); }));
+    EXPECT_EQ(separateForm.control(ids::resultList).rows(), together);
 }
 
 TEST_F(TableImport, DroppedFilesGoEachToItsTable) {
     services.dialogAnswers = {kFlow};
-    form.press("标签1");
+    form.press(ids::fundFlowImport);
     services.dialogAnswers = {kPeriod};
-    form.press("标签2");
+    form.press(ids::periodStatsImport);
     services.dialogAnswers = {kForecast};
-    form.press("标签3");
+    form.press(ids::profitForecastImport);
     const auto oneByOne = compute();
 
     daily::DailyProgram dropped(services, files);
@@ -139,10 +145,10 @@ TEST_F(TableImport, DroppedFilesGoEachToItsTable) {
     EXPECT_EQ(dropped.fundFlowText, files.files[kFlow]);
     EXPECT_EQ(dropped.periodStatsText, files.files[kPeriod]);
     EXPECT_EQ(dropped.profitForecastText, files.files[kForecast]);
-    droppedForm.press("标签_计算");
+    droppedForm.press(ids::computeLabel);
     ASSERT_TRUE(services.pumpUiWorkUntil(
-        [&droppedForm] { return droppedForm.control("标签_计算").isEnabled(); }));
-    EXPECT_EQ(droppedForm.control("超级列表框2").rows(), oneByOne);
+        [&droppedForm] { return droppedForm.control(ids::computeLabel).isEnabled(); }));
+    EXPECT_EQ(droppedForm.control(ids::resultList).rows(), oneByOne);
 }
 
 TEST_F(TableImport, DropsThatAreNotThreeTables) {

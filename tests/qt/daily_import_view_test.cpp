@@ -21,6 +21,7 @@
 #include "common/file_dialog.h"
 #include "common/form/edit_box_view.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 #include "platform/qt/form_widget.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
@@ -30,6 +31,8 @@
 
 namespace kestrum {
 namespace {
+
+namespace ids = daily::ids;
 
 struct DailyWindowOnQt {
     DailyWindowOnQt() {
@@ -62,7 +65,7 @@ struct DailyWindowOnQt {
         return dropped.isAccepted();
     }
 
-    std::string shownToolTip(const char* name) const {
+    std::string shownToolTip(std::string_view name) const {
         return widget->widgetOf(name)->toolTip().toStdString();
     }
 
@@ -77,24 +80,24 @@ TEST(DailyImportOnQt, DroppedFilesGoEachToItsTable) {
     DailyWindowOnQt window;
     EXPECT_TRUE(window.widget->acceptDrops());
     // A drop over the edit box reaches the window instead of becoming typed text.
-    auto* edit = qobject_cast<QPlainTextEdit*>(window.widget->widgetOf("编辑框1"));
+    auto* edit = qobject_cast<QPlainTextEdit*>(window.widget->widgetOf(ids::tableTextBox));
     ASSERT_NE(edit, nullptr);
     EXPECT_FALSE(edit->acceptDrops());
     EXPECT_FALSE(edit->viewport()->acceptDrops());
-    EXPECT_EQ(window.shownToolTip("标签2"), "阶段统计：未导入");
+    EXPECT_EQ(window.shownToolTip(ids::periodStatsImport), "阶段统计：未导入");
 
     ASSERT_TRUE(window.drop({QStringLiteral("/data/forecast.txt"), QStringLiteral("/data/flow.txt"),
                              QStringLiteral("/data/period.txt")}));
     EXPECT_EQ(window.program.fundFlowText, window.files.files["/data/flow.txt"]);
     EXPECT_EQ(window.program.periodStatsText, window.files.files["/data/period.txt"]);
     EXPECT_EQ(window.program.profitForecastText, window.files.files["/data/forecast.txt"]);
-    EXPECT_EQ(window.shownToolTip("标签1"), "资金流向：已导入 5500 行");
-    EXPECT_EQ(window.shownToolTip("标签2"), "阶段统计：已导入 5441 行");
-    auto* status = qobject_cast<QLabel*>(window.widget->widgetOf("标签_导入状态"));
+    EXPECT_EQ(window.shownToolTip(ids::fundFlowImport), "资金流向：已导入 5500 行");
+    EXPECT_EQ(window.shownToolTip(ids::periodStatsImport), "阶段统计：已导入 5441 行");
+    auto* status = qobject_cast<QLabel*>(window.widget->widgetOf(ids::importStatus));
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->text().endsWith(QStringLiteral("阶段统计：已导入 5441 行")));
     // The captions stay.
-    EXPECT_EQ(qobject_cast<QLabel*>(window.widget->widgetOf("标签1"))->text(),
+    EXPECT_EQ(qobject_cast<QLabel*>(window.widget->widgetOf(ids::fundFlowImport))->text(),
               QStringLiteral("资金流向"));
 }
 
@@ -116,8 +119,8 @@ TEST(DailyImportOnQt, HugeTableShowsABoundedViewAndStaysWhole) {
     ASSERT_TRUE(window.drop({QStringLiteral("/data/huge.txt")}));
     QApplication::processEvents();
     EXPECT_EQ(window.program.fundFlowText, table);
-    EXPECT_EQ(window.form.control("编辑框1").text(), table);
-    auto* edit = qobject_cast<QPlainTextEdit*>(window.widget->widgetOf("编辑框1"));
+    EXPECT_EQ(window.form.control(ids::tableTextBox).text(), table);
+    auto* edit = qobject_cast<QPlainTextEdit*>(window.widget->widgetOf(ids::tableTextBox));
     const QString shown = edit->toPlainText();
     EXPECT_LT(shown.size(), 5'000);
     EXPECT_TRUE(shown.contains(toQString(lineCutNote()).trimmed()));
