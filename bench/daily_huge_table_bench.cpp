@@ -33,7 +33,11 @@ namespace ids = kestrum::daily::ids;
 // Answers every open dialog with the next path set by the benchmark.
 class AnsweringQtServices : public QtServices {
   public:
-    std::string runFileDialog(const FileDialogRequest&) override { return answer; }
+    std::string runFileDialog(const FileDialogRequest& request) override {
+        if (request.chosenPaths != nullptr)
+            *request.chosenPaths = {answer};
+        return answer;
+    }
     std::string answer;
 };
 
