@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/charset.h"
 #include "common/settings/profile_text.h"
 #include "fuzz/fuzz_parts.h"
 
@@ -84,14 +85,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profileValue(file, parts[1], parts[2]);
     withProfileValue(file, parts[1], parts[2], parts[3]);
 
+    // A file that starts with the UTF-8 mark keeps its texts in UTF-8: what GBK text goes in
+    // or comes out passes a conversion, and a name that does not survive it could stand for
+    // another one. Such names are left out of the comparison.
+    const bool utf8File = file.starts_with("\xEF\xBB\xBF");
+    auto survives = [utf8File](std::string_view gbkText) {
+        return !utf8File || utf8ToGbk(gbkToUtf8(gbkText)) == gbkText;
+    };
     const std::string written = withProfileValue(file, section, key, value);
     std::string_view expected = trimmed(value);
     if (expected.size() >= 2 && (expected.front() == '"' || expected.front() == '\'') &&
         expected.back() == expected.front())
         expected = expected.substr(1, expected.size() - 2);
+    if (!survives(section) || !survives(key) || !survives(value))
+        return 0;
     FUZZ_CHECK(profileValue(written, section, key) == std::optional<std::string>(expected));
 
-    for (const auto& [otherSection, otherKey] : namesIn(file)) {
+    for (auto [otherSection, otherKey] : namesIn(file.substr(utf8File ? 3 : 0))) {
+        if (utf8File) {
+            if (gbkToUtf8(utf8ToGbk(otherSection)) != otherSection ||
+                gbkToUtf8(utf8ToGbk(otherKey)) != otherKey)
+                continue;
+            otherSection = utf8ToGbk(otherSection);
+            otherKey = utf8ToGbk(otherKey);
+        }
         if (sameName(otherSection, section) && sameName(otherKey, key))
             continue;
         FUZZ_CHECK(profileValue(written, otherSection, otherKey) ==
