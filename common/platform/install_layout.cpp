@@ -1,0 +1,74 @@
+#include "common/platform/install_layout.h"
+
+#include "common/gbk_text.h"
+#include "common/path_text.h"
+
+namespace kestrum {
+namespace {
+
+std::string withoutTrailingSeparators(std::string folder) {
+    while (folder.size() > 1 && folder.back() == kPathSeparator)
+        folder.pop_back();
+    return folder;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    std::string path = withoutTrailingSeparators(folder);
+    if (path.empty() || path.back() != kPathSeparator)
+        path += kPathSeparator;
+    return path + name;
+}
+
+bool isAbsolute(const std::optional<std::string>& path) {
+    return path && !path->empty() && path->front() == kPathSeparator;
+}
+
+// Everything before the last separator of a GBK path; a separator byte inside a two-byte
+// character does not count.
+std::string parentFolder(const std::string& path) {
+    std::size_t last = std::string::npos;
+    for (std::size_t i = 0; i < path.size(); i += characterLength(path, i))
+        if (path[i] == kPathSeparator)
+            last = i;
+    return last == std::string::npos ? std::string() : path.substr(0, last);
+}
+
+std::string configFolder(const InstallFacts& facts) {
+    if (isAbsolute(facts.xdgConfigHome))
+        return joined(*facts.xdgConfigHome, "kestrum");
+    if (isAbsolute(facts.home))
+        return joined(joined(*facts.home, ".config"), "kestrum");
+    return {};
+}
+
+}  // namespace
+
+std::string sharedDataFolder(const std::string& programFolder) {
+    return parentFolder(withoutTrailingSeparators(programFolder)) + kPathSeparator + "share" +
+           kPathSeparator + "kestrum";
+}
+
+InstallLayout portableLayout(const std::string& programFolder) {
+    InstallLayout layout;
+    layout.settingsFolder = programFolder;
+    layout.dataFolder = programFolder;
+    layout.exportStartFolder = programFolder;
+    layout.openStartFolder = programFolder;
+    return layout;
+}
+
+InstallLayout installLayout(const InstallFacts& facts) {
+    if (facts.programFolderWritable && !facts.sharedDataPresent)
+        return portableLayout(facts.programFolder);
+    InstallLayout layout;
+    layout.installed = true;
+    layout.settingsFolder = configFolder(facts);
+    layout.dataFolder =
+        facts.sharedDataPresent ? sharedDataFolder(facts.programFolder) : facts.programFolder;
+    layout.exportStartFolder =
+        isAbsolute(facts.home) ? withoutTrailingSeparators(*facts.home) : std::string();
+    layout.openStartFolder = layout.dataFolder;
+    return layout;
+}
+
+}  // namespace kestrum
