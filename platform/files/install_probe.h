@@ -1,0 +1,29 @@
+// The Linux side of the install layout: looks at the program's folder on disk (can it be
+// written, is there installed data beside it) and, for an installed program, makes sure the
+// settings folder exists so that the settings file can be written at exit.
+//
+//     const InstallLayout layout = probeInstallLayout(
+//         files.programFolder(), backend.environmentValue("XDG_CONFIG_HOME"),
+//         backend.environmentValue("HOME"));
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/platform/install_layout.h"
+
+namespace kestrum {
+
+// programFolder and the environment values are GBK texts, like every path of the programs.
+InstallFacts probeInstallFacts(const std::string& programFolder,
+                               std::optional<std::string> xdgConfigHome,
+                               std::optional<std::string> home);
+
+// installLayout() of the probed facts; an installed program's settings folder is created
+// (with its parents) when it is missing. A folder that cannot be created is left to the
+// settings file, whose writing then fails quietly.
+InstallLayout probeInstallLayout(const std::string& programFolder,
+                                 std::optional<std::string> xdgConfigHome,
+                                 std::optional<std::string> home);
+
+}  // namespace kestrum
