@@ -5,6 +5,7 @@
 #include "common/file_system.h"
 #include "common/form/form.h"
 #include "common/gbk_text.h"
+#include "common/path_text.h"
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
 
@@ -13,11 +14,16 @@ namespace kestrum::daily {
 void importTableFromFile(DailyProgram& program, Form& form, std::string& tableText) {
     OpenFileOptions options;
     options.owner = &form;
-    options.initialDirectory = program.files.programFolder();
+    // The program's folder when portable; installed, the examples folder the first time and
+    // then the folder of the last table opened.
+    options.initialDirectory =
+        program.lastOpenFolder.empty() ? program.layout.openStartFolder : program.lastOpenFolder;
     options.filter = gbk("文本文件|*.txt");
     const std::string path = FileDialog(program.services, program.files).open(options);
     if (path.empty())
         return;
+    if (program.layout.installed)
+        program.lastOpenFolder = folderOfPath(path);
     std::string bytes = program.files.readFile(path).value_or(std::string());
     bytes.resize(std::min(bytes.size(), bytes.find('\0')));  // text ends at the first zero byte
     Control& editBox = form.control(ids::tableTextBox);

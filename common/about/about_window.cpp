@@ -20,8 +20,9 @@ std::string helpFileName() {
     return gbk("Dovralin 说明.CHM");
 }
 
-void openAboutWindow(Form& mainForm, AboutVariant variant, FileSystem& files) {
-    mainForm.services().runModal(aboutWindow(variant, files));
+void openAboutWindow(Form& mainForm, AboutVariant variant, FileSystem& files,
+                     const std::string& dataFolder) {
+    mainForm.services().runModal(aboutWindow(variant, files, dataFolder));
 }
 
 void onAboutWindowCreated(AboutVariant variant, Form& about) {
@@ -34,8 +35,8 @@ void onAboutWindowDestroying(Form& about) {
     about.services().stopMidi();
 }
 
-void openHelpFile(Form& about, FileSystem& files) {
-    std::string folder = files.programFolder();
+void openHelpFile(Form& about, FileSystem& files, const std::string& dataFolder) {
+    std::string folder = dataFolder.empty() ? files.programFolder() : dataFolder;
     withTrailingSeparator(folder);
     about.services().openDocument(folder + helpFileName());
 }

@@ -1,6 +1,5 @@
 #include "common/platform/install_layout.h"
 
-#include "common/gbk_text.h"
 #include "common/path_text.h"
 
 namespace kestrum {
@@ -23,16 +22,6 @@ bool isAbsolute(const std::optional<std::string>& path) {
     return path && !path->empty() && path->front() == kPathSeparator;
 }
 
-// Everything before the last separator of a GBK path; a separator byte inside a two-byte
-// character does not count.
-std::string parentFolder(const std::string& path) {
-    std::size_t last = std::string::npos;
-    for (std::size_t i = 0; i < path.size(); i += characterLength(path, i))
-        if (path[i] == kPathSeparator)
-            last = i;
-    return last == std::string::npos ? std::string() : path.substr(0, last);
-}
-
 std::string configFolder(const InstallFacts& facts) {
     if (isAbsolute(facts.xdgConfigHome))
         return joined(*facts.xdgConfigHome, "kestrum");
@@ -44,8 +33,8 @@ std::string configFolder(const InstallFacts& facts) {
 }  // namespace
 
 std::string sharedDataFolder(const std::string& programFolder) {
-    return parentFolder(withoutTrailingSeparators(programFolder)) + kPathSeparator + "share" +
-           kPathSeparator + "kestrum";
+    return joined(joined(folderOfPath(withoutTrailingSeparators(programFolder)), "share"),
+                  "kestrum");
 }
 
 InstallLayout portableLayout(const std::string& programFolder) {

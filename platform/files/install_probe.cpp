@@ -2,12 +2,23 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "common/charset.h"
 
 namespace kestrum {
+namespace {
+
+std::optional<std::string> environmentText(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::nullopt;
+    return utf8ToGbk(value);
+}
+
+}  // namespace
 
 InstallFacts probeInstallFacts(const std::string& programFolder,
                                std::optional<std::string> xdgConfigHome,
@@ -33,6 +44,11 @@ InstallLayout probeInstallLayout(const std::string& programFolder,
         std::filesystem::create_directories(gbkToUtf8(layout.settingsFolder), error);
     }
     return layout;
+}
+
+InstallLayout probeInstallLayout(const std::string& programFolder) {
+    return probeInstallLayout(programFolder, environmentText("XDG_CONFIG_HOME"),
+                              environmentText("HOME"));
 }
 
 }  // namespace kestrum

@@ -26,4 +26,7 @@ InstallLayout probeInstallLayout(const std::string& programFolder,
                                  std::optional<std::string> xdgConfigHome,
                                  std::optional<std::string> home);
 
+// The same with XDG_CONFIG_HOME and HOME taken from the process's environment.
+InstallLayout probeInstallLayout(const std::string& programFolder);
+
 }  // namespace kestrum
