@@ -37,7 +37,7 @@ InstallFacts probeInstallFacts(const std::string& programFolder,
 InstallLayout probeInstallLayout(const std::string& programFolder,
                                  std::optional<std::string> xdgConfigHome,
                                  std::optional<std::string> home) {
-    const InstallLayout layout =
+    InstallLayout layout =
         installLayout(probeInstallFacts(programFolder, std::move(xdgConfigHome), std::move(home)));
     if (layout.installed && !layout.settingsFolder.empty()) {
         std::error_code error;
