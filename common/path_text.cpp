@@ -1,21 +1,26 @@
 #include "common/path_text.h"
 
-#include "common/gbk_text.h"
+#include "common/charset.h"
 
 namespace kestrum {
 
-std::string withTrailingSeparator(std::string& directory) {
-    if (directory.empty() || directory.back() != kPathSeparator)
-        directory += kPathSeparator;
-    return directory;
+Utf8Path withTrailingSeparator(Utf8Path& folder) {
+    if (folder.empty() || folder.back() != kPathSeparator)
+        folder += kPathSeparator;
+    return folder;
 }
 
-std::string folderOfPath(const std::string& path) {
-    std::size_t last = std::string::npos;
-    for (std::size_t i = 0; i < path.size(); i += characterLength(path, i))
-        if (path[i] == kPathSeparator)
-            last = i;
-    if (last == std::string::npos)
+Utf8Path pathFromGbk(std::string_view gbkName) {
+    return gbkToUtf8(gbkName);
+}
+
+Utf8Path pathInFolder(Utf8Path folder, std::string_view gbkName) {
+    return withTrailingSeparator(folder) + pathFromGbk(gbkName);
+}
+
+Utf8Path folderOfPath(const Utf8Path& path) {
+    const std::size_t last = path.rfind(kPathSeparator);
+    if (last == Utf8Path::npos)
         return {};
     return path.substr(0, last == 0 ? 1 : last);
 }

@@ -21,7 +21,7 @@ std::string helpFileName() {
 }
 
 void openAboutWindow(Form& mainForm, AboutVariant variant, FileSystem& files,
-                     const std::string& dataFolder) {
+                     const Utf8Path& dataFolder) {
     mainForm.services().runModal(aboutWindow(variant, files, dataFolder));
 }
 
@@ -35,10 +35,9 @@ void onAboutWindowDestroying(Form& about) {
     about.services().stopMidi();
 }
 
-void openHelpFile(Form& about, FileSystem& files, const std::string& dataFolder) {
-    std::string folder = dataFolder.empty() ? files.programFolder() : dataFolder;
-    withTrailingSeparator(folder);
-    about.services().openDocument(folder + helpFileName());
+void openHelpFile(Form& about, FileSystem& files, const Utf8Path& dataFolder) {
+    about.services().openDocument(
+        pathInFolder(dataFolder.empty() ? files.programFolder() : dataFolder, helpFileName()));
 }
 
 }  // namespace kestrum

@@ -60,7 +60,7 @@ ControlDefinition link(std::string_view name, int x, int y, const char* caption,
         makeControl(ControlKind::HyperlinkLabel, std::string(name), x, y, 120, 32, gbk(caption));
     control.font = font(16, true);
     if (target)
-        control.linkTarget = gbk(target);
+        control.linkTarget = target;
     return control;
 }
 
@@ -80,7 +80,7 @@ constexpr Layout kDailyLayout = {399, 12, 348, 34, 89, 265, 632, 307, 203, 49, 4
 
 }  // namespace
 
-WindowDefinition aboutWindow(AboutVariant variant, FileSystem& files, std::string dataFolder) {
+WindowDefinition aboutWindow(AboutVariant variant, FileSystem& files, const Utf8Path& dataFolder) {
     const Layout& at = variant == AboutVariant::TenDay ? kTenDayLayout : kDailyLayout;
     WindowDefinition window;
     window.title = gbk("关于");

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/form/services.h"
+#include "common/path_text.h"
 
 namespace kestrum {
 
@@ -22,6 +23,11 @@ std::string dateTimeStamp(const LocalTime& time);
 // The text without its leading and trailing CR LF pairs.
 std::string trimLineBreaks(std::string text);
 
+// A cell's text as it goes into a line: CR, LF and TAB become blanks, so that a name or code
+// from the quote service that holds one cannot split its line or add a column. (In GBK these
+// bytes are never part of a double-byte character.)
+std::string exportedCell(std::string text);
+
 // Every row as column 0, TAB, column 1, rows separated by CR LF, none after the last.
 std::string listToText(const Control& list);
 
@@ -29,6 +35,6 @@ std::string listToText(const Control& list);
 // result list. An empty list is ignored without a message. The save dialog starts in
 // startFolder: the program's folder, or the home folder of an installed program.
 void exportList(Form& form, std::string_view listName, FileSystem& files,
-                const std::string& startFolder);
+                const Utf8Path& startFolder);
 
 }  // namespace kestrum

@@ -24,7 +24,7 @@
 //         return backend->run(form);
 //     }
 //
-// Texts are GBK, like everywhere in the programs.
+// Texts are GBK, like everywhere in the programs; paths are UTF-8 (common/path_text.h).
 #pragma once
 
 #include <memory>

@@ -5,24 +5,24 @@
 namespace kestrum {
 namespace {
 
-std::string withoutTrailingSeparators(std::string folder) {
+Utf8Path withoutTrailingSeparators(Utf8Path folder) {
     while (folder.size() > 1 && folder.back() == kPathSeparator)
         folder.pop_back();
     return folder;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-    std::string path = withoutTrailingSeparators(folder);
+Utf8Path joined(const Utf8Path& folder, const std::string& name) {
+    Utf8Path path = withoutTrailingSeparators(folder);
     if (path.empty() || path.back() != kPathSeparator)
         path += kPathSeparator;
     return path + name;
 }
 
-bool isAbsolute(const std::optional<std::string>& path) {
+bool isAbsolute(const std::optional<Utf8Path>& path) {
     return path && !path->empty() && path->front() == kPathSeparator;
 }
 
-std::string configFolder(const InstallFacts& facts) {
+Utf8Path configFolder(const InstallFacts& facts) {
     if (isAbsolute(facts.xdgConfigHome))
         return joined(*facts.xdgConfigHome, "kestrum");
     if (isAbsolute(facts.home))
@@ -32,12 +32,12 @@ std::string configFolder(const InstallFacts& facts) {
 
 }  // namespace
 
-std::string sharedDataFolder(const std::string& programFolder) {
+Utf8Path sharedDataFolder(const Utf8Path& programFolder) {
     return joined(joined(folderOfPath(withoutTrailingSeparators(programFolder)), "share"),
                   "kestrum");
 }
 
-InstallLayout portableLayout(const std::string& programFolder) {
+InstallLayout portableLayout(const Utf8Path& programFolder) {
     InstallLayout layout;
     layout.settingsFolder = programFolder;
     layout.dataFolder = programFolder;
@@ -55,7 +55,7 @@ InstallLayout installLayout(const InstallFacts& facts) {
     layout.dataFolder =
         facts.sharedDataPresent ? sharedDataFolder(facts.programFolder) : facts.programFolder;
     layout.exportStartFolder =
-        isAbsolute(facts.home) ? withoutTrailingSeparators(*facts.home) : std::string();
+        isAbsolute(facts.home) ? withoutTrailingSeparators(*facts.home) : Utf8Path();
     layout.openStartFolder = layout.dataFolder;
     return layout;
 }

@@ -19,39 +19,41 @@
 //     const InstallLayout layout = installLayout(facts);
 //     // layout.settingsFolder + "/Kestrum.旬.ini"
 //
-// Folders are GBK texts without a trailing separator, like every path of the programs.
+// Folders are paths (UTF-8, common/path_text.h) without a trailing separator.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "common/path_text.h"
+
 namespace kestrum {
 
 struct InstallFacts {
-    std::string programFolder;
+    Utf8Path programFolder;
     bool programFolderWritable = true;
     bool sharedDataPresent = false;  // sharedDataFolder(programFolder) is a folder
-    std::optional<std::string> xdgConfigHome;
-    std::optional<std::string> home;
+    std::optional<Utf8Path> xdgConfigHome;
+    std::optional<Utf8Path> home;
 };
 
 struct InstallLayout {
     bool installed = false;
     // Empty when an installed program has neither usable variable: settings are then
     // neither read nor written.
-    std::string settingsFolder;
-    std::string dataFolder;  // the help file and the example tables
+    Utf8Path settingsFolder;
+    Utf8Path dataFolder;  // the help file and the example tables
     // Where the dialogs start; empty leaves it to the dialog (the current directory).
-    std::string exportStartFolder;
-    std::string openStartFolder;
+    Utf8Path exportStartFolder;
+    Utf8Path openStartFolder;
 };
 
 // <parent of programFolder>/share/kestrum.
-std::string sharedDataFolder(const std::string& programFolder);
+Utf8Path sharedDataFolder(const Utf8Path& programFolder);
 
 InstallLayout installLayout(const InstallFacts& facts);
 
 // Everything in the program's folder; what a platform without installed mode uses.
-InstallLayout portableLayout(const std::string& programFolder);
+InstallLayout portableLayout(const Utf8Path& programFolder);
 
 }  // namespace kestrum

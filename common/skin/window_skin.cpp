@@ -19,10 +19,10 @@ std::string skinKey() {
 
 }  // namespace
 
-std::string settingsPath(std::string folder, const std::string& fileName) {
+Utf8Path settingsPath(Utf8Path folder, const std::string& fileName) {
     if (folder.empty())
         return {};
-    return withTrailingSeparator(folder) + fileName;
+    return pathInFolder(std::move(folder), fileName);
 }
 
 WindowSkin::WindowSkin(std::string fileName, SkinTargets targets)

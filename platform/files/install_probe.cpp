@@ -6,49 +6,45 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/charset.h"
-
 namespace kestrum {
 namespace {
 
-std::optional<std::string> environmentText(const char* name) {
+std::optional<Utf8Path> environmentPath(const char* name) {
     const char* value = std::getenv(name);
     if (!value)
         return std::nullopt;
-    return utf8ToGbk(value);
+    return Utf8Path(value);
 }
 
 }  // namespace
 
-InstallFacts probeInstallFacts(const std::string& programFolder,
-                               std::optional<std::string> xdgConfigHome,
-                               std::optional<std::string> home) {
+InstallFacts probeInstallFacts(const Utf8Path& programFolder, std::optional<Utf8Path> xdgConfigHome,
+                               std::optional<Utf8Path> home) {
     InstallFacts facts;
     facts.programFolder = programFolder;
-    facts.programFolderWritable = access(gbkToUtf8(programFolder).c_str(), W_OK) == 0;
+    facts.programFolderWritable = access(programFolder.c_str(), W_OK) == 0;
     std::error_code error;
-    facts.sharedDataPresent =
-        std::filesystem::is_directory(gbkToUtf8(sharedDataFolder(programFolder)), error);
+    facts.sharedDataPresent = std::filesystem::is_directory(sharedDataFolder(programFolder), error);
     facts.xdgConfigHome = std::move(xdgConfigHome);
     facts.home = std::move(home);
     return facts;
 }
 
-InstallLayout probeInstallLayout(const std::string& programFolder,
-                                 std::optional<std::string> xdgConfigHome,
-                                 std::optional<std::string> home) {
+InstallLayout probeInstallLayout(const Utf8Path& programFolder,
+                                 std::optional<Utf8Path> xdgConfigHome,
+                                 std::optional<Utf8Path> home) {
     InstallLayout layout =
         installLayout(probeInstallFacts(programFolder, std::move(xdgConfigHome), std::move(home)));
     if (layout.installed && !layout.settingsFolder.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(gbkToUtf8(layout.settingsFolder), error);
+        std::filesystem::create_directories(layout.settingsFolder, error);
     }
     return layout;
 }
 
-InstallLayout probeInstallLayout(const std::string& programFolder) {
-    return probeInstallLayout(programFolder, environmentText("XDG_CONFIG_HOME"),
-                              environmentText("HOME"));
+InstallLayout probeInstallLayout(const Utf8Path& programFolder) {
+    return probeInstallLayout(programFolder, environmentPath("XDG_CONFIG_HOME"),
+                              environmentPath("HOME"));
 }
 
 }  // namespace kestrum

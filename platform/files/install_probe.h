@@ -14,19 +14,18 @@
 
 namespace kestrum {
 
-// programFolder and the environment values are GBK texts, like every path of the programs.
-InstallFacts probeInstallFacts(const std::string& programFolder,
-                               std::optional<std::string> xdgConfigHome,
-                               std::optional<std::string> home);
+// programFolder and the environment values are paths (UTF-8).
+InstallFacts probeInstallFacts(const Utf8Path& programFolder, std::optional<Utf8Path> xdgConfigHome,
+                               std::optional<Utf8Path> home);
 
 // installLayout() of the probed facts; an installed program's settings folder is created
 // (with its parents) when it is missing. A folder that cannot be created is left to the
 // settings file, whose writing then fails quietly.
-InstallLayout probeInstallLayout(const std::string& programFolder,
-                                 std::optional<std::string> xdgConfigHome,
-                                 std::optional<std::string> home);
+InstallLayout probeInstallLayout(const Utf8Path& programFolder,
+                                 std::optional<Utf8Path> xdgConfigHome,
+                                 std::optional<Utf8Path> home);
 
 // The same with XDG_CONFIG_HOME and HOME taken from the process's environment.
-InstallLayout probeInstallLayout(const std::string& programFolder);
+InstallLayout probeInstallLayout(const Utf8Path& programFolder);
 
 }  // namespace kestrum

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "common/charset.h"
-
 namespace kestrum {
 namespace {
 
@@ -17,7 +15,7 @@ TEST(InstallLayout, ChoosesEachFolderFromTheFacts) {
         InstallLayout expected;
     };
     const std::nullopt_t unset = std::nullopt;
-    const std::string build = gbk("/home/li/股票/build/tenday");
+    const Utf8Path build = "/home/li/股票/build/tenday";
     const Case cases[] = {
         {"build folder: portable whatever the environment",
          {build, true, false, "/home/li/.cfg", "/home/li"},
@@ -59,10 +57,9 @@ TEST(InstallLayout, ChoosesEachFolderFromTheFacts) {
         {"relative HOME counts as none",
          {"/usr/bin", false, true, unset, "li"},
          {true, "", "/usr/share/kestrum", "", "/usr/share/kestrum"}},
-        {"GBK home and config folder",
-         {"/usr/bin", false, true, gbk("/家/李/配置"), gbk("/家/李")},
-         {true, gbk("/家/李/配置/kestrum"), "/usr/share/kestrum", gbk("/家/李"),
-          "/usr/share/kestrum"}},
+        {"Chinese home and config folder",
+         {"/usr/bin", false, true, "/家/李/配置", "/家/李"},
+         {true, "/家/李/配置/kestrum", "/usr/share/kestrum", "/家/李", "/usr/share/kestrum"}},
     };
     for (const Case& c : cases) {
         const InstallLayout layout = installLayout(c.facts);
@@ -84,7 +81,7 @@ TEST(InstallLayout, SharedDataLiesBesideTheProgramsFolder) {
         {"usr", "/usr/bin", "/usr/share/kestrum"},
         {"trailing separator", "/usr/local/bin/", "/usr/local/share/kestrum"},
         {"top-level folder", "/bin", "/share/kestrum"},
-        {"GBK folder names", gbk("/程序/目录/bin"), gbk("/程序/目录/share/kestrum")},
+        {"Chinese folder names", "/程序/目录/bin", "/程序/目录/share/kestrum"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sharedDataFolder(c.programFolder), c.expected) << c.name;

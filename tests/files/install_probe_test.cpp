@@ -5,8 +5,6 @@
 
 #include <filesystem>
 
-#include "common/charset.h"
-
 namespace kestrum {
 namespace {
 
@@ -25,7 +23,7 @@ class InstallProbeTest : public testing::Test {
         fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(root_);
     }
-    static std::string gbkPath(const fs::path& path) { return utf8ToGbk(path.string()); }
+    static Utf8Path pathOf(const fs::path& path) { return path.string(); }
 
     fs::path root_;
     fs::path home_;
@@ -36,22 +34,22 @@ TEST_F(InstallProbeTest, InstalledTreeKeepsSettingsInANewConfigFolder) {
     fs::create_directories(bin);
     fs::create_directories(root_ / "前缀" / "share" / "kestrum");
 
-    const InstallLayout layout = probeInstallLayout(gbkPath(bin), std::nullopt, gbkPath(home_));
+    const InstallLayout layout = probeInstallLayout(pathOf(bin), std::nullopt, pathOf(home_));
 
     EXPECT_TRUE(layout.installed);
-    EXPECT_EQ(layout.settingsFolder, gbkPath(home_ / ".config" / "kestrum"));
+    EXPECT_EQ(layout.settingsFolder, pathOf(home_ / ".config" / "kestrum"));
     EXPECT_TRUE(fs::is_directory(home_ / ".config" / "kestrum"));
-    EXPECT_EQ(layout.dataFolder, gbkPath(root_ / "前缀" / "share" / "kestrum"));
+    EXPECT_EQ(layout.dataFolder, pathOf(root_ / "前缀" / "share" / "kestrum"));
 }
 
 TEST_F(InstallProbeTest, WritableFolderWithoutInstalledDataStaysPortable) {
     const fs::path build = root_ / "build" / "tenday";
     fs::create_directories(build);
 
-    const InstallLayout layout = probeInstallLayout(gbkPath(build), std::nullopt, gbkPath(home_));
+    const InstallLayout layout = probeInstallLayout(pathOf(build), std::nullopt, pathOf(home_));
 
     EXPECT_FALSE(layout.installed);
-    EXPECT_EQ(layout.settingsFolder, gbkPath(build));
+    EXPECT_EQ(layout.settingsFolder, pathOf(build));
     EXPECT_FALSE(fs::exists(home_ / ".config"));
 }
 
@@ -62,7 +60,7 @@ TEST_F(InstallProbeTest, ReadOnlyFolderIsSeenAsNotWritable) {
     fs::create_directories(copy);
     fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_exec);
 
-    const InstallFacts facts = probeInstallFacts(gbkPath(copy), std::nullopt, gbkPath(home_));
+    const InstallFacts facts = probeInstallFacts(pathOf(copy), std::nullopt, pathOf(home_));
     fs::permissions(copy, fs::perms::owner_all);
 
     EXPECT_FALSE(facts.programFolderWritable);

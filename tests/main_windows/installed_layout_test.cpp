@@ -3,26 +3,17 @@
 // beside the program.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-
 #include "common/about/about_window_ids.h"
-#include "common/charset.h"
-#include "common/form/form.h"
-#include "daily/main_window.h"
-#include "daily/main_window_ids.h"
-#include "support/memory_file_system.h"
-#include "support/scripted_services.h"
-#include "tenday/main_window.h"
-#include "tenday/main_window_ids.h"
+#include "support/program_harness.h"
+#include "support/settings_text.h"
 
 namespace kestrum {
 namespace {
 
-const std::string kProgramFolder = "/usr/bin";
-const std::string kConfigFolder = gbk("/home/李/.config/kestrum");
-const std::string kDataFolder = "/usr/share/kestrum";
-const std::string kHome = gbk("/home/李");
+const Utf8Path kProgramFolder = "/usr/bin";
+const Utf8Path kHome = "/home/李";
+const Utf8Path kConfigFolder = "/home/李/.config/kestrum";
+const Utf8Path kDataFolder = "/usr/share/kestrum";
 
 InstallLayout installed() {
     InstallLayout layout;
@@ -34,54 +25,23 @@ InstallLayout installed() {
     return layout;
 }
 
-std::string settingsText(const std::string& value) {
-    return "[" + gbk("设置") + "]\r\n" + gbk("颜色") + "=" + value + "\r\n";
+// Runs `check` on each program's window with the layout set the way main() sets it.
+template <class Check>
+void forBothPrograms(const InstallLayout& layout, Check check) {
+    auto run = [&](const ProgramUnderTest& program, auto* type) {
+        using Program = std::remove_pointer_t<decltype(type)>;
+        SCOPED_TRACE(program.name);
+        ScriptedServices services;
+        MemoryFileSystem files(kProgramFolder);
+        Running<Program> running(services, files);
+        running.program().layout = layout;
+        check(program, running, services, files);
+    };
+    run(tenDayProgram(), static_cast<tenday::TenDayProgram*>(nullptr));
+    run(dailyProgram(), static_cast<daily::DailyProgram*>(nullptr));
 }
 
-// One program with its window, its layout set the way main() sets it.
-struct Window {
-    virtual ~Window() = default;
-    virtual Form& form() = 0;
-    virtual int skinNumber() = 0;
-};
-
-template <class Program>
-struct WindowOf : Window {
-    WindowOf(ScriptedServices& services, MemoryFileSystem& files, const InstallLayout& layout)
-        : program(services, files),
-          window((program.layout = layout, mainWindow(program)), services) {}
-    Form& form() override { return window; }
-    int skinNumber() override { return program.skin.skinNumber(); }
-    Program program;
-    Form window;
-};
-
-struct ProgramCase {
-    const char* name;
-    std::string settingsFile;
-    std::string_view skinLabel;
-    std::string_view exportLabel;
-    std::string_view aboutLabel;
-    std::string_view resultList;
-    std::function<std::unique_ptr<Window>(ScriptedServices&, MemoryFileSystem&,
-                                          const InstallLayout&)>
-        start;
-};
-
-template <class Program>
-std::unique_ptr<Window> startWith(ScriptedServices& services, MemoryFileSystem& files,
-                                  const InstallLayout& layout) {
-    return std::make_unique<WindowOf<Program>>(services, files, layout);
-}
-
-std::vector<ProgramCase> bothPrograms() {
-    return {{"kestrum_xun", gbk("Kestrum.旬.ini"), tenday::ids::skinLabel, tenday::ids::exportLabel,
-             tenday::ids::aboutLabel, tenday::ids::resultList, startWith<tenday::TenDayProgram>},
-            {"kestrum_ri", gbk("Kestrum.日.ini"), daily::ids::skinLabel, daily::ids::exportLabel,
-             daily::ids::aboutLabel, daily::ids::resultList, startWith<daily::DailyProgram>}};
-}
-
-bool anythingWrittenUnder(const MemoryFileSystem& files, const std::string& folder) {
+bool anythingWrittenUnder(const MemoryFileSystem& files, const Utf8Path& folder) {
     for (const auto& [path, bytes] : files.files)
         if (path.rfind(folder + "/", 0) == 0)
             return true;
@@ -89,74 +49,66 @@ bool anythingWrittenUnder(const MemoryFileSystem& files, const std::string& fold
 }
 
 TEST(InstalledLayout, SettingsAreReadAndWrittenInTheConfigFolderOnly) {
-    for (const ProgramCase& program : bothPrograms()) {
-        SCOPED_TRACE(program.name);
-        ScriptedServices services;
-        MemoryFileSystem files(kProgramFolder);
-        const std::string configPath = kConfigFolder + "/" + program.settingsFile;
-        // A stale file beside the program must not be read in installed mode.
-        files.files[kProgramFolder + "/" + program.settingsFile] = settingsText("5");
-        files.files[configPath] = settingsText("2");
-        auto window = program.start(services, files, installed());
+    forBothPrograms(installed(), [](const ProgramUnderTest& program, RunningProgram& running,
+                                    ScriptedServices&, MemoryFileSystem& files) {
+        const Utf8Path besideProgram = kProgramFolder + "/" + program.settingsFile;
+        const Utf8Path inConfig = kConfigFolder + "/" + program.settingsFile;
+        // A file left beside the program is neither read nor written in installed mode.
+        files.files[besideProgram] = settingsText("5");
+        files.files[inConfig] = settingsText("2");
 
-        window->form().fireCreated();
-        EXPECT_EQ(window->skinNumber(), 2);
-        window->form().press(program.skinLabel);
-        window->form().fireDestroying();
+        running.form().fireCreated();
+        EXPECT_EQ(running.skin().skinNumber(), 2);
+        running.form().press(program.ids.skinLabel);
+        running.form().fireDestroying();
 
-        EXPECT_EQ(files.files[configPath], settingsText("1"));
-        EXPECT_EQ(files.files[kProgramFolder + "/" + program.settingsFile], settingsText("5"));
-    }
+        EXPECT_EQ(files.files[inConfig], settingsText("1"));
+        EXPECT_EQ(files.files[besideProgram], settingsText("5"));
+    });
 }
 
 TEST(InstalledLayout, NoSettingsFolderMeansSkinOneAndNothingWritten) {
-    for (const ProgramCase& program : bothPrograms()) {
-        SCOPED_TRACE(program.name);
-        ScriptedServices services;
-        MemoryFileSystem files(kProgramFolder);
+    InstallLayout layout = installed();
+    layout.settingsFolder.clear();
+    forBothPrograms(layout, [](const ProgramUnderTest& program, RunningProgram& running,
+                               ScriptedServices&, MemoryFileSystem& files) {
         files.files[kProgramFolder + "/" + program.settingsFile] = settingsText("2");
-        InstallLayout layout = installed();
-        layout.settingsFolder.clear();
-        auto window = program.start(services, files, layout);
 
-        window->form().fireCreated();
-        EXPECT_EQ(window->skinNumber(), 1);
-        window->form().press(program.skinLabel);
-        window->form().fireDestroying();
+        running.form().fireCreated();
+        EXPECT_EQ(running.skin().skinNumber(), 1);
+        running.form().press(program.ids.skinLabel);
+        running.form().fireDestroying();
 
         EXPECT_EQ(files.writeCount, 0);
-    }
+    });
 }
 
 TEST(InstalledLayout, ExportStartsInTheHomeFolderAndHelpComesFromTheDataFolder) {
-    for (const ProgramCase& program : bothPrograms()) {
-        SCOPED_TRACE(program.name);
-        ScriptedServices services;
-        MemoryFileSystem files(kProgramFolder);
-        auto window = program.start(services, files, installed());
-        Control& list = window->form().control(program.resultList);
+    forBothPrograms(installed(), [](const ProgramUnderTest& program, RunningProgram& running,
+                                    ScriptedServices& services, MemoryFileSystem& files) {
+        Control& list = running.form().control(program.ids.resultList);
         list.setCell(list.appendRow(), 0, "600000");
 
-        window->form().press(program.exportLabel);
+        running.form().press(program.ids.exportLabel);
         ASSERT_EQ(services.dialogRequests.size(), 1u);
         EXPECT_EQ(services.dialogRequests[0].initialDirectory, kHome);
 
         services.whileModalOpen = [](Form& about) { about.press(about_window::ids::helpLink); };
-        window->form().press(program.aboutLabel);
+        running.form().press(program.ids.aboutLabel);
         ASSERT_FALSE(services.openedDocuments.empty());
-        EXPECT_EQ(services.openedDocuments.back(), kDataFolder + "/" + gbk("Dovralin 说明.CHM"));
+        EXPECT_EQ(services.openedDocuments.back(), kDataFolder + "/Dovralin 说明.CHM");
         EXPECT_FALSE(anythingWrittenUnder(files, "/usr"));
-    }
+    });
 }
 
 TEST(InstalledLayout, DailyOpenDialogStartsInTheExamplesThenWhereTheLastTableWas) {
     struct Case {
         const char* name;
         InstallLayout layout;
-        std::vector<std::string> expectedStarts;  // of three opens: one picked, one cancelled
+        std::vector<Utf8Path> expectedStarts;  // of three opens: picked, cancelled, picked
     };
     const Case cases[] = {
-        {"installed", installed(), {kDataFolder, gbk("/home/李/下载"), gbk("/home/李/下载")}},
+        {"installed", installed(), {kDataFolder, "/home/李/下载", "/home/李/下载"}},
         {"portable",
          portableLayout("/opt/kestrum"),
          {"/opt/kestrum", "/opt/kestrum", "/opt/kestrum"}},
@@ -165,21 +117,20 @@ TEST(InstalledLayout, DailyOpenDialogStartsInTheExamplesThenWhereTheLastTableWas
         SCOPED_TRACE(c.name);
         ScriptedServices services;
         MemoryFileSystem files(c.layout.installed ? kProgramFolder : "/opt/kestrum");
-        const std::string table = gbk("/home/李/下载/资金流向.txt");
+        const Utf8Path table = "/home/李/下载/资金流向.txt";
         files.files[table] = "head\r\nrow";
         services.dialogAnswers = {table, "", table};
-        daily::DailyProgram program(services, files);
-        program.layout = c.layout;
-        Form form(daily::mainWindow(program), services);
+        Running<daily::DailyProgram> running(services, files);
+        running.program().layout = c.layout;
 
         for (std::string_view label : {daily::ids::fundFlowImport, daily::ids::periodStatsImport,
                                        daily::ids::profitForecastImport})
-            form.press(label);
+            running.form().press(label);
 
         ASSERT_EQ(services.dialogRequests.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_EQ(services.dialogRequests[i].initialDirectory, c.expectedStarts[i]) << i;
-        EXPECT_EQ(program.fundFlowText, "head\r\nrow");
+        EXPECT_EQ(running.program().fundFlowText, "head\r\nrow");
     }
 }
 
