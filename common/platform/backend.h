@@ -32,6 +32,7 @@
 #include <string>
 
 #include "common/http_transport.h"
+#include "common/path_text.h"
 #include "common/platform/install_layout.h"
 
 namespace kestrum {

@@ -28,8 +28,8 @@ Utf8Path settingsPath(Utf8Path folder, const std::string& fileName) {
 WindowSkin::WindowSkin(std::string fileName, SkinTargets targets)
     : fileName_(std::move(fileName)), targets_(std::move(targets)) {}
 
-void WindowSkin::load(Form& form, FileSystem& files, const std::string& folder) {
-    const std::string path = settingsPath(folder, fileName_);
+void WindowSkin::load(Form& form, FileSystem& files, const Utf8Path& folder) {
+    const Utf8Path path = settingsPath(folder, fileName_);
     const std::string stored =
         path.empty() ? std::string() : SettingsFile(files, path).read(settingsSection(), skinKey());
     skinNumber_ = stored.empty() ? 1 : textToInt32(stored);
@@ -42,8 +42,8 @@ void WindowSkin::step(Form& form) {
     applySkin(form, targets_, skinNumber_);
 }
 
-bool WindowSkin::save(FileSystem& files, const std::string& folder) const {
-    const std::string path = settingsPath(folder, fileName_);
+bool WindowSkin::save(FileSystem& files, const Utf8Path& folder) const {
+    const Utf8Path path = settingsPath(folder, fileName_);
     if (path.empty())
         return false;
     SettingsFile settings(files, path);

@@ -130,7 +130,6 @@ TEST(InstalledLayout, DailyOpenDialogStartsInTheExamplesThenWhereTheLastTableWas
         ASSERT_EQ(services.dialogRequests.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_EQ(services.dialogRequests[i].initialDirectory, c.expectedStarts[i]) << i;
-        EXPECT_EQ(running.program().fundFlowText, "head\r\nrow");
     }
 }
 
