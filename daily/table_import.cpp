@@ -8,6 +8,7 @@
 #include "common/file_system.h"
 #include "common/form/form.h"
 #include "common/gbk_text.h"
+#include "common/path_text.h"
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
 
@@ -107,12 +108,17 @@ std::string_view importLabel(DailyTable table) {
 void importTableFromFile(DailyProgram& program, Form& form, DailyTable label) {
     OpenFileOptions options;
     options.owner = &form;
-    options.initialDirectory = program.files.programFolder();
+    // The program's folder when portable; installed, the examples folder the first time and
+    // then the folder of the last table opened.
+    options.initialDirectory =
+        program.lastOpenFolder.empty() ? program.layout.openStartFolder : program.lastOpenFolder;
     options.filter = gbk("文本文件|*.txt");
     const std::vector<std::string> paths =
         FileDialog(program.services, program.files).openSeveral(options);
     if (paths.empty())
         return;
+    if (program.layout.installed)
+        program.lastOpenFolder = folderOfPath(paths.front());
     importFiles(program, form, paths, label);
 }
 
