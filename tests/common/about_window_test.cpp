@@ -4,6 +4,7 @@
 
 #include "common/charset.h"
 #include "common/form/form.h"
+#include "common/path_text.h"
 #include "common/resources/embedded_data.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
@@ -142,7 +143,8 @@ TEST(AboutWindow, PlaysItsSongWhileOpenAndPaintsTheDailyUsageText) {
 TEST(AboutWindow, HelpLinkLooksInTheProgramFolder) {
     MemoryFileSystem files("/opt/kestrum/bin");
     files.setCurrentDirectory("/home/user/elsewhere");
-    const std::string helpPath = "/opt/kestrum/bin/" + gbk("Dovralin 说明.CHM");
+    const std::string separator(1, kPathSeparator);
+    const std::string helpPath = "/opt/kestrum/bin" + separator + gbk("Dovralin 说明.CHM");
 
     ScriptedServices daily;
     Form dailyAbout(aboutWindow(AboutVariant::Daily, files), daily);
@@ -158,11 +160,11 @@ TEST(AboutWindow, HelpLinkLooksInTheProgramFolder) {
               tenDayAbout.control("超级链接框3").definition().linkTarget);
     EXPECT_EQ(tenDay.openedDocuments[1], helpPath);
 
-    MemoryFileSystem rootInstall("/");  // a folder that already ends with the separator
+    MemoryFileSystem rootInstall(separator);  // a folder that already ends with the separator
     ScriptedServices root;
     Form rootAbout(aboutWindow(AboutVariant::Daily, rootInstall), root);
     rootAbout.press("超级链接框4");
-    EXPECT_EQ(root.openedDocuments, std::vector<std::string>{"/" + gbk("Dovralin 说明.CHM")});
+    EXPECT_EQ(root.openedDocuments, std::vector<std::string>{separator + gbk("Dovralin 说明.CHM")});
 }
 
 }  // namespace

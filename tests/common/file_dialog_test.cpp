@@ -124,7 +124,8 @@ TEST(PathText, WithTrailingSeparatorExtendsTheCallersText) {
         std::string in;
         std::string out;
     };
-    const Case cases[] = {{"", "/"}, {"/opt", "/opt/"}, {"/opt/", "/opt/"}, {"/", "/"}};
+    const std::string s(1, kPathSeparator);
+    const Case cases[] = {{"", s}, {"opt", "opt" + s}, {"opt" + s, "opt" + s}, {s, s}};
     for (const Case& c : cases) {
         std::string text = c.in;
         EXPECT_EQ(withTrailingSeparator(text), c.out) << c.in;

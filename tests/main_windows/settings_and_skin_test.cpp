@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/charset.h"
+#include "common/path_text.h"
 #include "common/skin/skin_table.h"
 #include "program_harness.h"
 
@@ -11,6 +12,7 @@ namespace kestrum {
 namespace {
 
 const std::string kFolder = "/opt/kestrum";
+const std::string kSeparator(1, kPathSeparator);
 
 std::string settingsText(const std::string& value) {
     return "[" + gbk("设置") + "]\r\n" + gbk("颜色") + "=" + value + "\r\n";
@@ -63,7 +65,7 @@ TEST(MainWindowSettings, SkinNumberReadAtStartSteppedByTheStarAndWrittenAtExit) 
             const std::string where = std::string(program.name) + ", " + c.name;
             ScriptedServices services;
             MemoryFileSystem files(kFolder);
-            const std::string path = kFolder + "/" + program.settingsFile;
+            const std::string path = kFolder + kPathSeparator + program.settingsFile;
             if (c.stored)
                 files.files[path] = settingsText(*c.stored);
 
@@ -97,7 +99,7 @@ TEST(MainWindowSettings, OtherLinesOfTheFileAreLeftByteForByte) {
     for (const ProgramUnderTest& program : bothPrograms()) {
         ScriptedServices services;
         MemoryFileSystem files(kFolder);
-        const std::string path = kFolder + "/" + program.settingsFile;
+        const std::string path = kFolder + kPathSeparator + program.settingsFile;
         const std::string before = "; " + gbk("用户的注释") + "\n[" + gbk("其他") +
                                    "]\r\nkey = value\r\n\r\n[" + gbk("设置") + "]\n" + gbk("字体") +
                                    "=x\n" + gbk("颜色") + " = 2\nlast=1";
@@ -116,7 +118,7 @@ TEST(MainWindowSettings, OtherLinesOfTheFileAreLeftByteForByte) {
 
 TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
     for (const ProgramUnderTest& program : bothPrograms()) {
-        const std::string path = kFolder + "/" + program.settingsFile;
+        const std::string path = kFolder + kPathSeparator + program.settingsFile;
         {
             ScriptedServices services;
             MemoryFileSystem files(kFolder);
@@ -160,7 +162,8 @@ TEST(MainWindowSettings, SettingsFileIsNamedInTheCurrentDirectory) {
         auto running = program.start(services, files);
         running->form().fireCreated();
         running->form().fireDestroying();
-        EXPECT_EQ(files.files.count("/somewhere/else/" + program.settingsFile), 1u) << program.name;
+        EXPECT_EQ(files.files.count("/somewhere/else" + kSeparator + program.settingsFile), 1u)
+            << program.name;
     }
 }
 
