@@ -26,3 +26,17 @@ kestrum_add_test_folder(main_windows LIBS kestrum_tenday kestrum_daily)
 kestrum_add_test_folder(tenday LIBS kestrum_tenday kestrum_quote_market
   EXCLUDE http_request_test.cpp quote_list_test.cpp raw_http_server.cpp)
 kestrum_add_test_folder(win32 LIBS kestrum_win32 kestrum_tenday)
+
+# The windows and services of the Windows backend: real windows, so on a display (a virtual
+# one when there is none).
+file(GLOB KESTRUM_WIN32_GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32_gui/*.cpp)
+add_executable(kestrum_test_win32_gui ${KESTRUM_WIN32_GUI_TESTS})
+target_include_directories(kestrum_test_win32_gui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(kestrum_test_win32_gui
+  PRIVATE kestrum_win32_gui kestrum_test_support kestrum_charset GTest::gtest_main)
+add_test(NAME kestrum_test_win32_gui
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run --prefix ${KESTRUM_WINE_PREFIX} --xvfb
+          $<TARGET_FILE:kestrum_test_win32_gui> --gtest_color=no)
+set_tests_properties(kestrum_test_win32_gui PROPERTIES
+  FIXTURES_REQUIRED wine TIMEOUT 300 LABELS wine
+  FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")

@@ -37,8 +37,8 @@ std::string listToText(const Control& list) {
     return trimLineBreaks(std::move(text));
 }
 
-void exportList(Form& form, FileSystem& files) {
-    const Control& list = form.control("超级列表框2");
+void exportList(Form& form, std::string_view listName, FileSystem& files) {
+    const Control& list = form.control(listName);
     if (list.rowCount() == 0)
         return;
     Services& services = form.services();

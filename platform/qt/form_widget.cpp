@@ -78,7 +78,7 @@ FormWidget::~FormWidget() {
         form_.setObserver(nullptr);
 }
 
-QWidget* FormWidget::widgetOf(const std::string& name) const {
+QWidget* FormWidget::widgetOf(std::string_view name) const {
     auto it = widgets_.find(name);
     return it == widgets_.end() ? nullptr : it->second;
 }

@@ -7,8 +7,9 @@
 
 #include "common/file_system.h"
 #include "common/form/form.h"
+#include "platform/win32/environment.h"
 #include "platform/win32/form_window.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_file_system.h"
 
 namespace kestrum::win32 {
 namespace {
@@ -26,7 +27,8 @@ void becomeDpiAware() {
 
 }  // namespace
 
-Win32Backend::Win32Backend(std::unique_ptr<FileSystem> files) : files_(std::move(files)) {
+Win32Backend::Win32Backend(std::unique_ptr<FileSystem> files, HttpTransportFactory transports)
+    : files_(std::move(files)), transports_(std::move(transports)) {
     becomeDpiAware();
     // The picture decoder (WIC), the shell and the file dialogs want COM on this thread.
     comInitialised_ =
@@ -43,25 +45,12 @@ Win32Backend::~Win32Backend() {
         CoUninitialize();
 }
 
-HttpTransportFactory Win32Backend::httpTransports() {
-    return {};
-}
-
 std::string Win32Backend::settingsFolder() {
     return files_->programFolder();
 }
 
 std::optional<std::string> Win32Backend::environmentValue(const std::string& name) {
-    const std::wstring wideName = wideFromGbk(name);
-    const DWORD needed = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
-    if (needed == 0)
-        return std::nullopt;
-    std::wstring value(needed, L'\0');
-    const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), needed);
-    if (length >= needed)
-        return std::nullopt;  // changed meanwhile
-    value.resize(length);
-    return gbkFromWide(value);
+    return environmentVariable(name);
 }
 
 int Win32Backend::run(Form& mainForm) {
@@ -96,3 +85,12 @@ int Win32Backend::run(Form& mainForm) {
 }
 
 }  // namespace kestrum::win32
+
+namespace kestrum {
+
+std::unique_ptr<Backend> makeBackend(int& /*argc*/, char** /*argv*/) {
+    return std::make_unique<win32::Win32Backend>(std::make_unique<win32::Win32FileSystem>(),
+                                                 HttpTransportFactory());
+}
+
+}  // namespace kestrum

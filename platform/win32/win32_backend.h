@@ -1,6 +1,7 @@
 // The Windows backend of a program: COM and the common controls set up for the
-// user-interface thread, the services with the MCI MIDI player, the files and folders,
-// WinHTTP, the environment, and the main window's message loop. makeBackend() makes one.
+// user-interface thread, the services with the MCI MIDI player, the files and folders, the
+// HTTP transport, the environment, and the main window's message loop. makeBackend() makes
+// one with the Windows files and WinHTTP.
 #pragma once
 
 #include <memory>
@@ -14,12 +15,12 @@ namespace kestrum::win32 {
 class Win32Backend : public Backend {
   public:
     // On the thread that will be the user-interface thread.
-    explicit Win32Backend(std::unique_ptr<FileSystem> files);
+    Win32Backend(std::unique_ptr<FileSystem> files, HttpTransportFactory transports);
     ~Win32Backend() override;
 
     Win32Services& services() override { return services_; }
     FileSystem& files() override { return *files_; }
-    HttpTransportFactory httpTransports() override;
+    HttpTransportFactory httpTransports() override { return transports_; }
     // The program's own folder: an unzipped folder carries its settings with it.
     std::string settingsFolder() override;
     std::optional<std::string> environmentValue(const std::string& name) override;
@@ -28,6 +29,7 @@ class Win32Backend : public Backend {
   private:
     bool comInitialised_ = false;
     std::unique_ptr<FileSystem> files_;
+    HttpTransportFactory transports_;
     Win32Services services_;
     MciMidiPlayer player_;
 };

@@ -40,10 +40,9 @@ TEST(QuoteList, PageUrlByteForByte) {
     EXPECT_NE(hundred.find("&pn=100&np=1&"), std::string::npos);
 }
 
-TEST(QuoteList, ServiceBaseFromTheEnvironment) {
-    setenv("KESTRUM_QUOTE_BASE", "http://127.0.0.1:1", 1);
-    EXPECT_EQ(quoteServiceBase(), "http://127.0.0.1:1");
-    unsetenv("KESTRUM_QUOTE_BASE");
+TEST(QuoteList, ServiceBaseConfiguredOrPublic) {
+    EXPECT_EQ(quoteServiceBase(std::string("http://127.0.0.1:1")), "http://127.0.0.1:1");
+    EXPECT_EQ(quoteServiceBase(std::string()), "http://push2.eastmoney.com");
     EXPECT_EQ(quoteServiceBase(), "http://push2.eastmoney.com");
 }
 
