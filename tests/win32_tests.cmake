@@ -34,9 +34,13 @@ add_executable(kestrum_test_win32_gui ${KESTRUM_WIN32_GUI_TESTS})
 target_include_directories(kestrum_test_win32_gui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(kestrum_test_win32_gui
   PRIVATE kestrum_win32_gui kestrum_test_support kestrum_charset GTest::gtest_main)
+# A prefix of its own: Wine's desktop follows the display of the server that made it, and
+# the shared prefix's server runs without one.
+set(KESTRUM_WINE_DISPLAY_PREFIX ${CMAKE_BINARY_DIR}/wineprefix-display)
 add_test(NAME kestrum_test_win32_gui
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run --prefix ${KESTRUM_WINE_PREFIX} --xvfb
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/on_display ${KESTRUM_WINE_DISPLAY_PREFIX}
+          ${PROJECT_SOURCE_DIR}/scripts/wine-run --prefix ${KESTRUM_WINE_DISPLAY_PREFIX}
           $<TARGET_FILE:kestrum_test_win32_gui> --gtest_color=no)
 set_tests_properties(kestrum_test_win32_gui PROPERTIES
-  FIXTURES_REQUIRED wine TIMEOUT 300 LABELS wine
+  RESOURCE_LOCK wine_display TIMEOUT 300 LABELS wine
   FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
