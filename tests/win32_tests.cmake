@@ -44,3 +44,8 @@ add_test(NAME kestrum_test_win32_gui
 set_tests_properties(kestrum_test_win32_gui PROPERTIES
   RESOURCE_LOCK wine_display TIMEOUT 300 LABELS wine
   FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+
+# Drives the programs' windows from outside for the black-box runs and scripts/run windows.
+add_executable(kestrum_window_probe ${CMAKE_CURRENT_SOURCE_DIR}/wine/window_probe.cpp)
+target_compile_definitions(kestrum_window_probe PRIVATE UNICODE _UNICODE NOMINMAX)
+target_link_options(kestrum_window_probe PRIVATE -municode)
