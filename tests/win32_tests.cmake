@@ -49,3 +49,12 @@ set_tests_properties(kestrum_test_win32_gui PROPERTIES
 add_executable(kestrum_window_probe ${CMAKE_CURRENT_SOURCE_DIR}/wine/window_probe.cpp)
 target_compile_definitions(kestrum_window_probe PRIVATE UNICODE _UNICODE NOMINMAX)
 target_link_options(kestrum_window_probe PRIVATE -municode)
+
+# Both programs under Wine against the Linux build doing the same (tests/wine/blackbox). The
+# Linux build is the default preset's folder; without it the run is skipped.
+set(KESTRUM_LINUX_BUILD ${PROJECT_SOURCE_DIR}/build/default CACHE PATH
+  "A Linux build of the programs and the quote server, for the black-box comparison")
+add_test(NAME WindowsProgramsBlackBox
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/blackbox ${CMAKE_BINARY_DIR} ${KESTRUM_LINUX_BUILD})
+set_tests_properties(WindowsProgramsBlackBox PROPERTIES
+  RESOURCE_LOCK wine_display TIMEOUT 600 LABELS wine SKIP_RETURN_CODE 77)
