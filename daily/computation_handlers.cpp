@@ -38,13 +38,13 @@ void backToIdle(Form& form) {
 }
 
 // User-interface thread: store the new tables, fill the list, then enable the label and
-// restore its caption, in that order.
+// restore its caption, in that order. A computation that screened nothing leaves an empty
+// result, so that neither a heading click nor an export brings back an earlier one.
 void finishComputation(DailyProgram& program, Form& form, FinishedComputation& finished) {
     program.fundFlowRecords = std::move(finished.outcome.fundFlowRecords);
-    if (finished.outcome.screened) {
-        program.resultRecords = std::move(finished.outcome.resultRecords);
+    program.resultRecords = std::move(finished.outcome.resultRecords);
+    if (finished.outcome.screened)
         showResultRows(form, finished.rows);
-    }
     backToIdle(form);
 }
 

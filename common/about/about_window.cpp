@@ -35,9 +35,7 @@ void onAboutWindowDestroying(Form& about) {
 }
 
 void openHelpFile(Form& about, FileSystem& files) {
-    std::string folder = files.programFolder();
-    withTrailingSeparator(folder);
-    about.services().openDocument(folder + helpFileName());
+    about.services().openDocument(pathInFolder(files.programFolder(), helpFileName()));
 }
 
 }  // namespace kestrum

@@ -60,7 +60,7 @@ ControlDefinition link(std::string_view name, int x, int y, const char* caption,
         makeControl(ControlKind::HyperlinkLabel, std::string(name), x, y, 120, 32, gbk(caption));
     control.font = font(16, true);
     if (target)
-        control.linkTarget = gbk(target);
+        control.linkTarget = target;
     return control;
 }
 

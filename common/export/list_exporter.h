@@ -22,6 +22,11 @@ std::string dateTimeStamp(const LocalTime& time);
 // The text without its leading and trailing CR LF pairs.
 std::string trimLineBreaks(std::string text);
 
+// A cell's text as it goes into a line: CR, LF and TAB become blanks, so that a name or code
+// from the quote service that holds one cannot split its line or add a column. (In GBK these
+// bytes are never part of a double-byte character.)
+std::string exportedCell(std::string text);
+
 // Every row as column 0, TAB, column 1, rows separated by CR LF, none after the last.
 std::string listToText(const Control& list);
 

@@ -66,7 +66,8 @@ class Control {
     bool isChecked() const { return checked_; }
     void setChecked(bool checked);
 
-    // Multi-line edit box content, GBK.
+    // Multi-line edit box content, GBK, whole whatever its size. Widgets show
+    // editBoxView(text()), which bounds a huge text (edit_box_view.h).
     const std::string& text() const { return text_; }
     void setText(std::string text);
 

@@ -24,7 +24,7 @@
 //         return backend->run(form);
 //     }
 //
-// Texts are GBK, like everywhere in the programs.
+// Texts are GBK, like everywhere in the programs; paths are UTF-8 (common/path_text.h).
 #pragma once
 
 #include <memory>
@@ -49,9 +49,9 @@ class Backend {
     // A fresh transport for each request object; an empty factory means no network.
     virtual HttpTransportFactory httpTransports() = 0;
 
-    // The folder that keeps the program's settings file, without a trailing separator: the
-    // program's own folder, or the user's configuration folder when an installed program's
-    // folder cannot be written.
+    // The folder that keeps the program's settings file, a path without a trailing separator:
+    // the program's own folder, or the user's configuration folder when an installed
+    // program's folder cannot be written.
     virtual std::string settingsFolder() = 0;
 
     // A variable of the process's environment, or nothing when it is not set.

@@ -33,9 +33,9 @@ struct ProgramBase {
 
     Services& services;
     FileSystem& files;
-    std::string settingsFolder;  // GBK, without a trailing separator
-    WindowSkin skin;             // skinNumber and the skin counter
-    bool musicOn = false;        // the music label last started the main song
+    Utf8Path settingsFolder;  // without a trailing separator
+    WindowSkin skin;          // skinNumber and the skin counter
+    bool musicOn = false;     // the music label last started the main song
 };
 
 }  // namespace kestrum

@@ -19,8 +19,8 @@ std::string skinKey() {
 
 }  // namespace
 
-std::string settingsPath(std::string folder, const std::string& fileName) {
-    return withTrailingSeparator(folder) + fileName;
+Utf8Path settingsPath(Utf8Path folder, const std::string& fileName) {
+    return pathInFolder(std::move(folder), fileName);
 }
 
 WindowSkin::WindowSkin(std::string fileName, SkinTargets targets)

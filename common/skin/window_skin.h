@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/path_text.h"
 #include "common/skin/apply_skin.h"
 #include "common/skin/skin_counter.h"
 
@@ -13,8 +14,8 @@ namespace kestrum {
 class FileSystem;
 class Form;
 
-// The folder, ended by the path separator, followed by the file name.
-std::string settingsPath(std::string folder, const std::string& fileName);
+// The folder, ended by the path separator, followed by the GBK file name in its path form.
+Utf8Path settingsPath(Utf8Path folder, const std::string& fileName);
 
 class WindowSkin {
   public:

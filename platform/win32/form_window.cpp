@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/form/edit_box_view.h"
 #include "platform/win32/png_image.h"
 #include "platform/win32/wide_text.h"
 
@@ -282,7 +283,8 @@ HWND FormWindow::createControl(NativeControl& native, HWND parent) {
             style |= WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
                      ES_NOHIDESEL;
             exStyle = WS_EX_CLIENTEDGE;
-            text = wideFromGbk(control.text());
+            // A huge text shows a bounded view of itself; the form keeps it whole.
+            text = wideFromGbk(editBoxView(control.text()).text);
             break;
         case ControlKind::ListView:
             className = WC_LISTVIEWW;
@@ -403,7 +405,7 @@ void FormWindow::controlChanged(const Control& control, ControlChange change, in
         case ControlChange::EditText:
             if (!applyingEditText_) {
                 applyingEditText_ = true;
-                SetWindowTextW(handle, wideFromGbk(control.text()).c_str());
+                SetWindowTextW(handle, wideFromGbk(editBoxView(control.text()).text).c_str());
                 applyingEditText_ = false;
             }
             break;

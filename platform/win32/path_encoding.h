@@ -1,6 +1,5 @@
 // The one place where a path of the programs meets a path of the Windows API. Paths across
-// FileSystem are GBK today, so they go through code page 936 here; when they become UTF-8,
-// these two functions are the ones to change.
+// FileSystem and the dialogs are UTF-8 (common/path_text.h), which UTF-16 holds whole.
 #pragma once
 
 #include <string>
@@ -11,12 +10,12 @@
 namespace kestrum::win32 {
 
 inline std::wstring widePath(std::string_view path) {
-    return wideFromGbk(path);
+    return wideFromUtf8(path);
 }
 
-// A character the programs' encoding cannot hold becomes "?", and such a path is not found.
+// Whole for every name; only a lone surrogate (not a valid name) becomes U+FFFD.
 inline std::string narrowPath(std::wstring_view path) {
-    return gbkFromWide(path);
+    return utf8FromWide(path);
 }
 
 }  // namespace kestrum::win32

@@ -124,11 +124,12 @@ void Win32Services::messageBox(const std::string& text, const std::string& capti
                 MB_OK | MB_TASKMODAL);
 }
 
-std::string Win32Services::runFileDialog(const FileDialogRequest& request) {
+Utf8Path Win32Services::runFileDialog(const FileDialogRequest& request) {
     const std::wstring filter = dialogFilter(request.filterPieces);
     const std::wstring title = wideFromGbk(request.title);
-    const std::wstring initialDirectory = wideFromGbk(request.initialDirectory);
-    const std::wstring defaultName = wideFromGbk(request.defaultFileName);
+    // Paths are UTF-8; titles and filters are GBK like every other text.
+    const std::wstring initialDirectory = wideFromUtf8(request.initialDirectory);
+    const std::wstring defaultName = wideFromUtf8(request.defaultFileName);
     // The room is counted in characters here; it always holds the offered name.
     std::size_t room = request.maxFile > 0 ? static_cast<std::size_t>(request.maxFile) : 0;
     if (room < defaultName.size() + 1)
@@ -152,7 +153,7 @@ std::string Win32Services::runFileDialog(const FileDialogRequest& request) {
                                                                       : GetOpenFileNameW(&dialog);
     if (!chosen)
         return {};
-    return gbkFromWide(std::wstring(file.data()));
+    return utf8FromWide(std::wstring(file.data()));
 }
 
 std::string Win32Services::clipboardText() {
@@ -181,8 +182,8 @@ std::string Win32Services::clipboardText() {
     return gbkFromWide(text);
 }
 
-void Win32Services::openDocument(const std::string& pathOrAddress) {
-    ShellExecuteW(nullptr, L"open", wideFromGbk(pathOrAddress).c_str(), nullptr, nullptr,
+void Win32Services::openDocument(const Utf8Path& pathOrAddress) {
+    ShellExecuteW(nullptr, L"open", wideFromUtf8(pathOrAddress).c_str(), nullptr, nullptr,
                   SW_SHOWNORMAL);
 }
 
