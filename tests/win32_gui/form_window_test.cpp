@@ -42,28 +42,29 @@ struct Fixture {
         definition.width = 600;
         definition.height = 400;
         ControlDefinition label =
-            makeControl(ControlKind::Label, "标签1", 10, 10, 100, 24, gbk("计算"));
+            makeControl(ControlKind::Label, "computeLabel", 10, 10, 100, 24, gbk("计算"));
         label.onLeftPressed = [this](Form&) { ++presses; };
         label.onLeftReleased = [this](Form&) { ++releases; };
         label.onRightPressed = [this](Form&) { ++rightPresses; };
         definition.controls.push_back(label);
-        definition.controls.push_back(makeControl(ControlKind::Frame, "外形框1", 10, 50, 300, 48));
-        for (const char* name : {"单选框1", "单选框2"}) {
-            ControlDefinition radio =
-                makeControl(ControlKind::RadioButton, name,
-                            name == std::string("单选框1") ? 10 : 100, 8, 24, 32, {}, "外形框1");
-            radio.checked = name == std::string("单选框1");
+        definition.controls.push_back(
+            makeControl(ControlKind::Frame, "rangeFrame", 10, 50, 300, 48));
+        for (const char* name : {"firstRadio", "secondRadio"}) {
+            ControlDefinition radio = makeControl(ControlKind::RadioButton, name,
+                                                  name == std::string("firstRadio") ? 10 : 100, 8,
+                                                  24, 32, {}, "rangeFrame");
+            radio.checked = name == std::string("firstRadio");
             definition.controls.push_back(radio);
         }
         definition.controls.push_back(
-            makeControl(ControlKind::EditBox, "编辑框1", 10, 110, 280, 200));
+            makeControl(ControlKind::EditBox, "tableEditBox", 10, 110, 280, 200));
         ControlDefinition list =
-            makeControl(ControlKind::ListView, "超级列表框1", 300, 110, 280, 200);
+            makeControl(ControlKind::ListView, "resultList", 300, 110, 280, 200);
         list.columns = {{gbk("代码"), 100}, {gbk("名称"), 120}};
         definition.controls.push_back(list);
         definition.onDestroying = [this](Form&) {
             ++destroyings;
-            controlsAliveAtDestroying = window && IsWindow(window->controlHandle("编辑框1"));
+            controlsAliveAtDestroying = window && IsWindow(window->controlHandle("tableEditBox"));
         };
         return definition;
     }
@@ -88,8 +89,8 @@ class FormWindowTest : public ::testing::Test {
 };
 
 TEST_F(FormWindowTest, ListRowsAndCellsFollowTheFormWithTheirChineseText) {
-    Control& list = form_.control("超级列表框1");
-    HWND native = control("超级列表框1");
+    Control& list = form_.control("resultList");
+    HWND native = control("resultList");
     const int row = list.appendRow();
     list.setCell(row, 0, "600000");
     list.setCell(row, 1, gbk("浦发银行"));
@@ -106,34 +107,34 @@ TEST_F(FormWindowTest, ListRowsAndCellsFollowTheFormWithTheirChineseText) {
 }
 
 TEST_F(FormWindowTest, ListColoursReachTheNativeList) {
-    form_.control("超级列表框1").setListColours(0x0000FFu, 0x00FF00u, 0x2A69FFu);
-    HWND native = control("超级列表框1");
+    form_.control("resultList").setListColours(0x0000FFu, 0x00FF00u, 0x2A69FFu);
+    HWND native = control("resultList");
     EXPECT_EQ(ListView_GetTextColor(native), 0x0000FFu);
     EXPECT_EQ(ListView_GetTextBkColor(native), 0x00FF00u);
     EXPECT_EQ(ListView_GetBkColor(native), 0x2A69FFu);
 }
 
 TEST_F(FormWindowTest, EditTextGoesBothWays) {
-    HWND edit = control("编辑框1");
-    form_.control("编辑框1").setText(gbk("序号 代码\r\n1 600000"));
+    HWND edit = control("tableEditBox");
+    form_.control("tableEditBox").setText(gbk("序号 代码\r\n1 600000"));
     EXPECT_EQ(windowText(edit), L"序号 代码\r\n1 600000");
 
     // What the user types lands in the form as GBK; a character GBK lacks becomes "?".
     SendMessageW(edit, EM_SETSEL, 0, -1);
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"名称\r\n\U0001F600x"));
-    EXPECT_EQ(form_.control("编辑框1").text(), gbk("名称\r\n?x"));
+    EXPECT_EQ(form_.control("tableEditBox").text(), gbk("名称\r\n?x"));
 }
 
 TEST_F(FormWindowTest, TheEditBoxTakesTextsLongerThanTheDefaultLimit) {
     std::string longText;
     for (int line = 0; line < 2000; ++line)
         longText += std::string(48, 'a') + "\r\n";
-    form_.control("编辑框1").setText(longText);
-    EXPECT_EQ(GetWindowTextLengthW(control("编辑框1")), 100000);
+    form_.control("tableEditBox").setText(longText);
+    EXPECT_EQ(GetWindowTextLengthW(control("tableEditBox")), 100000);
 }
 
 TEST_F(FormWindowTest, LabelMouseMessagesCallTheBoundHandlers) {
-    HWND label = control("标签1");
+    HWND label = control("computeLabel");
     SendMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     // The second press of a double click comes as a double click; it counts as a press.
@@ -147,53 +148,53 @@ TEST_F(FormWindowTest, LabelMouseMessagesCallTheBoundHandlers) {
 }
 
 TEST_F(FormWindowTest, ADisabledLabelTakesNoClicksAndItsCaptionFollows) {
-    Control& label = form_.control("标签1");
+    Control& label = form_.control("computeLabel");
     label.setCaption(gbk("   计算..."));
     label.setEnabled(false);
-    EXPECT_EQ(windowText(control("标签1")), L"   计算...");
-    EXPECT_FALSE(IsWindowEnabled(control("标签1")));
-    SendMessageW(control("标签1"), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(windowText(control("computeLabel")), L"   计算...");
+    EXPECT_FALSE(IsWindowEnabled(control("computeLabel")));
+    SendMessageW(control("computeLabel"), WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_EQ(fixture_.presses, 0);
 }
 
 TEST_F(FormWindowTest, ARadioClickChecksItAndClearsTheOtherOfItsFrame) {
-    HWND first = control("单选框1");
-    HWND second = control("单选框2");
+    HWND first = control("firstRadio");
+    HWND second = control("secondRadio");
     EXPECT_EQ(Button_GetCheck(first), BST_CHECKED);
     // The buttons sit inside the frame; the click still reaches the form.
-    EXPECT_EQ(GetParent(second), control("外形框1"));
+    EXPECT_EQ(GetParent(second), control("rangeFrame"));
     SendMessageW(second, BM_CLICK, 0, 0);
-    EXPECT_TRUE(form_.control("单选框2").isChecked());
-    EXPECT_FALSE(form_.control("单选框1").isChecked());
+    EXPECT_TRUE(form_.control("secondRadio").isChecked());
+    EXPECT_FALSE(form_.control("firstRadio").isChecked());
     EXPECT_EQ(Button_GetCheck(second), BST_CHECKED);
     EXPECT_EQ(Button_GetCheck(first), BST_UNCHECKED);
 
-    form_.control("单选框1").setChecked(true);  // a handler's choice shows as well
+    form_.control("firstRadio").setChecked(true);  // a handler's choice shows as well
     EXPECT_EQ(Button_GetCheck(first), BST_CHECKED);
 }
 
 TEST_F(FormWindowTest, ColoursOfTheEditBoxAndOfARadioInsideAFrameComeFromTheForm) {
-    form_.control("编辑框1").setBackgroundColour(0x2A69FFu);
-    form_.control("编辑框1").setTextColour(0x000000u);
-    form_.control("外形框1").setBackgroundColour(0x112233u);
-    HDC dc = GetDC(control("编辑框1"));
+    form_.control("tableEditBox").setBackgroundColour(0x2A69FFu);
+    form_.control("tableEditBox").setTextColour(0x000000u);
+    form_.control("rangeFrame").setBackgroundColour(0x112233u);
+    HDC dc = GetDC(control("tableEditBox"));
     auto brush = reinterpret_cast<HBRUSH>(
         SendMessageW(window_->handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                     reinterpret_cast<LPARAM>(control("编辑框1"))));
+                     reinterpret_cast<LPARAM>(control("tableEditBox"))));
     LOGBRUSH description = {};
     GetObjectW(brush, sizeof(description), &description);
     EXPECT_EQ(description.lbColor, 0x2A69FFu);
     EXPECT_EQ(GetBkColor(dc), 0x2A69FFu);
-    ReleaseDC(control("编辑框1"), dc);
+    ReleaseDC(control("tableEditBox"), dc);
 
     // A radio button without a colour of its own shows its frame's colour.
-    dc = GetDC(control("单选框1"));
-    brush = reinterpret_cast<HBRUSH>(SendMessageW(control("外形框1"), WM_CTLCOLORSTATIC,
+    dc = GetDC(control("firstRadio"));
+    brush = reinterpret_cast<HBRUSH>(SendMessageW(control("rangeFrame"), WM_CTLCOLORSTATIC,
                                                   reinterpret_cast<WPARAM>(dc),
-                                                  reinterpret_cast<LPARAM>(control("单选框1"))));
+                                                  reinterpret_cast<LPARAM>(control("firstRadio"))));
     GetObjectW(brush, sizeof(description), &description);
     EXPECT_EQ(description.lbColor, 0x112233u);
-    ReleaseDC(control("单选框1"), dc);
+    ReleaseDC(control("firstRadio"), dc);
 }
 
 TEST_F(FormWindowTest, ControlsSitAtTheDefinitionsPositionsScaledByTheWindowsDpi) {
@@ -202,10 +203,10 @@ TEST_F(FormWindowTest, ControlsSitAtTheDefinitionsPositionsScaledByTheWindowsDpi
         int x, y, width, height;  // at 96 DPI, relative to the parent's client area
     };
     const Case cases[] = {
-        {"标签1", 10, 10, 100, 24},
-        {"外形框1", 10, 50, 300, 48},
-        {"单选框2", 100, 8, 24, 32},  // inside the frame
-        {"超级列表框1", 300, 110, 280, 200},
+        {"computeLabel", 10, 10, 100, 24},
+        {"rangeFrame", 10, 50, 300, 48},
+        {"secondRadio", 100, 8, 24, 32},  // inside the frame
+        {"resultList", 300, 110, 280, 200},
     };
     const int dpi = window_->dpi();
     for (const Case& c : cases) {
@@ -233,7 +234,7 @@ TEST_F(FormWindowTest, ClosingRunsTheWillBeDestroyedHandlerOnceWhileTheControlsE
     window_.reset();
     EXPECT_EQ(fixture_.destroyings, 1);
     // Changes after the window went are not mirrored anywhere (and do not crash).
-    form_.control("标签1").setCaption("x");
+    form_.control("computeLabel").setCaption("x");
 }
 
 TEST_F(FormWindowTest, ACloseWhileStartingWaitsForTheCreatedHandler) {

@@ -125,7 +125,7 @@ TEST(RunModal, DisablesTheOwnerUntilClosedAndRunsBothHandlersInOrder) {
     about.title = gbk("关于");
     about.width = 200;
     about.height = 100;
-    about.controls.push_back(makeControl(ControlKind::Label, "标签_说明", 0, 0, 100, 20));
+    about.controls.push_back(makeControl(ControlKind::Label, "usageLabel", 0, 0, 100, 20));
     about.onCreated = [&](Form& form) {
         events += "created ";
         // Closed as the user would close it, once the window runs.
