@@ -5,8 +5,11 @@
 //   window_probe wait TITLE SECONDS      until a visible window has that title (exit 1: none)
 //   window_probe gone TITLE SECONDS      until no window has that title (exit 1: still there)
 //   window_probe close TITLE             asks the window to close, as its close box does
-//   window_probe press TITLE CAPTION     left press and release on the control showing CAPTION
+//   window_probe press TITLE CAPTION     left press and release on the control showing CAPTION,
+//                                        returning once the program has handled both
 //   window_probe rightpress TITLE CAPTION
+//   window_probe presslater TITLE CAPTION  the same, without waiting (the press opens a modal
+//                                        window, which would keep it from returning)
 //   window_probe rows TITLE INDEX        prints the row count of the window's INDEX-th list
 //   window_probe clipboard FILE          puts the text of a UTF-8 file on the clipboard
 //   window_probe save TITLE PATH         types PATH into the file dialog TITLE and confirms it
@@ -91,18 +94,25 @@ bool waitFor(const std::wstring& title, double seconds, bool present) {
     return false;
 }
 
-int press(HWND window, const std::wstring& caption, bool right) {
+int press(HWND window, const std::wstring& caption, bool right, bool wait) {
     HWND control = findControl(window, caption);
     if (!control)
         return 1;
-    if (right) {
-        PostMessageW(control, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
-        PostMessageW(control, WM_RBUTTONUP, 0, MAKELPARAM(2, 2));
-    } else {
-        PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-        PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    const UINT down = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    const UINT up = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+    const WPARAM buttons = right ? MK_RBUTTON : MK_LBUTTON;
+    if (!wait) {
+        PostMessageW(control, down, buttons, MAKELPARAM(2, 2));
+        PostMessageW(control, up, 0, MAKELPARAM(2, 2));
+        return 0;
     }
-    return 0;
+    // Sent, not posted: the next step (a new clipboard text) must not overtake the handler.
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(control, down, buttons, MAKELPARAM(2, 2), SMTO_NORMAL, 60000,
+                             &ignored))
+        return 1;
+    return SendMessageTimeoutW(control, up, 0, MAKELPARAM(2, 2), SMTO_NORMAL, 60000, &ignored) ? 0
+                                                                                               : 1;
 }
 
 int rows(HWND window, int index) {
@@ -177,8 +187,8 @@ int wmain(int argc, wchar_t** argv) {
         return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
     if (argc < 4)
         return 2;
-    if (command == L"press" || command == L"rightpress")
-        return press(window, argv[3], command == L"rightpress");
+    if (command == L"press" || command == L"rightpress" || command == L"presslater")
+        return press(window, argv[3], command == L"rightpress", command != L"presslater");
     if (command == L"rows")
         return rows(window, _wtoi(argv[3]));
     if (command == L"save")
