@@ -8,6 +8,7 @@
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "common/form/services.h"
+#include "daily/main_window_ids.h"
 #include "daily/result_list.h"
 #include "daily/result_rows.h"
 #include "support/example_tables.h"
@@ -33,7 +34,7 @@ class NoServices : public Services {
 WindowDefinition listWindow() {
     WindowDefinition window;
     ControlDefinition list =
-        makeControl(ControlKind::ListView, daily::kResultList, 520, 136, 640, 560);
+        makeControl(ControlKind::ListView, std::string(daily::ids::resultList), 520, 136, 640, 560);
     list.columns = {{gbk("代码"), 100}, {gbk("名称"), 110},  {gbk("价格"), 90},
                     {gbk("涨幅"), 80},  {gbk("净流入"), 80}, {gbk("二十日"), 100},
                     {gbk("研报数"), 50}};

@@ -17,6 +17,7 @@
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 #include "daily/result_list.h"
 #include "platform/qt/form_widget.h"
 #include "platform/qt/qt_services.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace kestrum;
+namespace ids = kestrum::daily::ids;
 
 std::vector<ResultRowTexts> wholeMarketRows() {
     std::vector<ResultRowTexts> rows;
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
             window.program.fundFlowText = readExampleTable("资金流向.txt");
             window.program.periodStatsText = readExampleTable("阶段统计.txt");
             window.program.profitForecastText = readExampleTable("盈利预测.txt");
-            window.form.control("编辑框1").setText(window.program.profitForecastText);
+            window.form.control(ids::tableTextBox).setText(window.program.profitForecastText);
             if (window.program.fundFlowText.empty()) {
                 state.SkipWithError("sample tables not found");
                 return;
@@ -125,14 +127,14 @@ int main(int argc, char** argv) {
                 timespec cpuBefore{};
                 clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
                 click.start();
-                window.form.press("标签_计算");
+                window.form.press(ids::computeLabel);
                 longestClickMs = std::max(longestClickMs, click.nsecsElapsed() / 1e6);
                 timespec cpuAfter{};
                 clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
                 longestClickCpuMs =
                     std::max(longestClickCpuMs, (cpuAfter.tv_sec - cpuBefore.tv_sec) * 1e3 +
                                                     (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e6);
-                while (!window.form.control("标签_计算").isEnabled())
+                while (!window.form.control(ids::computeLabel).isEnabled())
                     QApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 gaps.stop();
             }
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
             state.counters["click_ms"] = longestClickMs;
             state.counters["click_cpu_ms"] = longestClickCpuMs;
             state.counters["hand_over_ms"] = services.longestHandOverMs;
-            state.counters["rows"] = window.form.control("超级列表框2").rowCount();
+            state.counters["rows"] = window.form.control(ids::resultList).rowCount();
         })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

@@ -9,11 +9,13 @@
 #include "common/form/form.h"
 #include "platform/qt/form_widget.h"
 #include "platform/qt/qt_services.h"
+#include "tenday/main_window_ids.h"
 #include "tenday/show_records.h"
 
 namespace {
 
 using namespace kestrum;
+namespace ids = kestrum::tenday::ids;
 
 TenDayRecords fiveThousandRecords() {
     TenDayRecords records;
@@ -38,8 +40,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_ShowRecordsIntoQtListView",
                                  [&](benchmark::State& state) {
                                      WindowDefinition definition;
-                                     ControlDefinition list = makeControl(
-                                         ControlKind::ListView, "超级列表框1", 7, 40, 544, 680);
+                                     ControlDefinition list =
+                                         makeControl(ControlKind::ListView,
+                                                     std::string(ids::quoteList), 7, 40, 544, 680);
                                      list.columns = {{gbk("代码"), 100},
                                                      {gbk("名称"), 120},
                                                      {gbk("价格"), 100},
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
                                      widget.show();
                                      QApplication::processEvents();
                                      for (auto _ : state) {
-                                         showRecords(form.control("超级列表框1"), records);
+                                         showRecords(form.control(ids::quoteList), records);
                                          widget.repaint();
                                          QApplication::processEvents();
                                      }
@@ -64,7 +67,8 @@ int main(int argc, char** argv) {
     // The form's state alone, without widgets.
     benchmark::RegisterBenchmark("BM_ShowRecordsIntoForm", [&](benchmark::State& state) {
         WindowDefinition definition;
-        ControlDefinition list = makeControl(ControlKind::ListView, "超级列表框1", 7, 40, 544, 680);
+        ControlDefinition list =
+            makeControl(ControlKind::ListView, std::string(ids::quoteList), 7, 40, 544, 680);
         list.columns = {{gbk("代码"), 100},
                         {gbk("名称"), 120},
                         {gbk("价格"), 100},
@@ -73,7 +77,7 @@ int main(int argc, char** argv) {
         definition.controls.push_back(list);
         Form form(definition, services);
         for (auto _ : state)
-            showRecords(form.control("超级列表框1"), records);
+            showRecords(form.control(ids::quoteList), records);
     })->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);

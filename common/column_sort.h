@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,18 +53,30 @@ struct ColumnSort {
         // Pending ranges, the one on top sorted next. A range's left part is pushed above its
         // right part, so the left is sorted completely, with all its pivot draws, before the
         // right; the stack keeps the depth off the call stack when all keys are equal.
-        std::vector<std::pair<std::int32_t, std::int32_t>> pending;
-        pending.emplace_back(static_cast<std::int32_t>(first), static_cast<std::int32_t>(last));
+        std::vector<Range<KeyOf<Table>>> pending;
+        pending.push_back(
+            {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last), std::nullopt});
         while (!pending.empty()) {
-            const auto [low, high] = pending.back();
+            const Range<KeyOf<Table>> range = pending.back();
             pending.pop_back();
-            if (low >= high)
+            if (range.low >= range.high)
                 continue;
             if (!keepGoing())
                 return;
-            const std::int32_t boundary = partition(table, low, high);
-            pending.emplace_back(boundary + 1, high);
-            pending.emplace_back(low, boundary - 1);
+            const std::int32_t pivot = nextPivotIndex(range.low, range.high);
+            if (range.floor && keyOf(table[pivot - 1]) == *range.floor) {
+                // No key of the range comes before this pivot's, so its partition would
+                // exchange nothing but the pivot itself: the pivot stays first and the rest
+                // of the range follows. Skipping the comparisons keeps a range of equal
+                // keys at linear cost.
+                exchange(table, range.low, pivot);
+                pending.push_back({range.low + 1, range.high, range.floor});
+                continue;
+            }
+            const std::int32_t boundary = partition(table, range.low, range.high, pivot);
+            // Nothing after the pivot comes before it; the left part keeps the range's floor.
+            pending.push_back({boundary + 1, range.high, keyOf(table[boundary - 1])});
+            pending.push_back({range.low, boundary - 1, range.floor});
         }
     }
 
@@ -81,29 +95,41 @@ struct ColumnSort {
         }
     }
 
-    // Puts a drawn pivot at its final place and returns that 1-based position; the records
+    template <typename Table>
+    using KeyOf = std::remove_cvref_t<decltype(keyOf(std::declval<Table&>()[0]))>;
+
+    // A range still to sort (1-based, inclusive); `floor`, when known, is a key that no key of
+    // the range comes before.
+    template <typename Key>
+    struct Range {
+        std::int32_t low = 0;
+        std::int32_t high = 0;
+        std::optional<Key> floor;
+    };
+
+    // Exchanging an entry with itself is skipped: a record held by value would otherwise be
+    // moved onto itself.
+    template <typename Table>
+    static void exchange(Table& table, std::int32_t a, std::int32_t b) {
+        using std::swap;
+        if (a != b)
+            swap(table[a - 1], table[b - 1]);
+    }
+
+    // Puts the drawn pivot at its final place and returns that 1-based position; the records
     // before it come before the pivot, those after it do not. Equal keys stay where they are.
     template <typename Table>
-    static std::int32_t partition(Table& table, std::int32_t low, std::int32_t high) {
-        auto entry = [&table](std::int32_t position) -> auto& {
-            return table[position - 1];
-        };
-        // Exchanging an entry with itself is skipped: a record held by value would otherwise
-        // be moved onto itself.
-        auto exchange = [&entry](std::int32_t a, std::int32_t b) {
-            using std::swap;
-            if (a != b)
-                swap(entry(a), entry(b));
-        };
-        exchange(low, nextPivotIndex(low, high));
+    static std::int32_t partition(Table& table, std::int32_t low, std::int32_t high,
+                                  std::int32_t pivot) {
+        exchange(table, low, pivot);
         std::int32_t boundary = low;
         for (std::int32_t i = low + 1; i <= high; ++i) {
-            if (comesBefore(keyOf(entry(i)), keyOf(entry(low)))) {
+            if (comesBefore(keyOf(table[i - 1]), keyOf(table[low - 1]))) {
                 ++boundary;
-                exchange(boundary, i);
+                exchange(table, boundary, i);
             }
         }
-        exchange(low, boundary);
+        exchange(table, low, boundary);
         return boundary;
     }
 };

@@ -10,12 +10,12 @@ std::vector<std::string> splitFilter(const std::string& filter) {
     return splitText(filter, "|");
 }
 
-bool pathFitsRequest(const FileDialogRequest& request, const std::string& path) {
+bool pathFitsRequest(const FileDialogRequest& request, const Utf8Path& path) {
     return static_cast<int>(path.size()) < request.maxFile;
 }
 
 FileDialogRequest FileDialog::saveRequest(const SaveFileOptions& options,
-                                          const std::string& currentDirectory) {
+                                          const Utf8Path& currentDirectory) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
     request.owner = options.owner;
@@ -35,7 +35,7 @@ FileDialogRequest FileDialog::saveRequest(const SaveFileOptions& options,
 }
 
 FileDialogRequest FileDialog::openRequest(const OpenFileOptions& options,
-                                          const std::string& currentDirectory) {
+                                          const Utf8Path& currentDirectory) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
     request.owner = options.owner;
@@ -47,9 +47,9 @@ FileDialogRequest FileDialog::openRequest(const OpenFileOptions& options,
     return request;
 }
 
-std::string FileDialog::run(const FileDialogRequest& request, bool keepDirectory,
-                            const std::string& remembered) {
-    std::string path = services_.runFileDialog(request);
+Utf8Path FileDialog::run(const FileDialogRequest& request, bool keepDirectory,
+                         const Utf8Path& remembered) {
+    Utf8Path path = services_.runFileDialog(request);
     if (!keepDirectory)
         files_.setCurrentDirectory(remembered);
     if (!pathFitsRequest(request, path))
@@ -57,13 +57,13 @@ std::string FileDialog::run(const FileDialogRequest& request, bool keepDirectory
     return path;
 }
 
-std::string FileDialog::save(const SaveFileOptions& options) {
-    const std::string remembered = files_.currentDirectory();
+Utf8Path FileDialog::save(const SaveFileOptions& options) {
+    const Utf8Path remembered = files_.currentDirectory();
     return run(saveRequest(options, remembered), options.keepDirectory.value_or(false), remembered);
 }
 
-std::string FileDialog::open(const OpenFileOptions& options) {
-    const std::string remembered = files_.currentDirectory();
+Utf8Path FileDialog::open(const OpenFileOptions& options) {
+    const Utf8Path remembered = files_.currentDirectory();
     return run(openRequest(options, remembered), options.keepDirectory.value_or(false), remembered);
 }
 

@@ -156,4 +156,14 @@ std::string textSpan(std::string_view text, std::int64_t first, std::int64_t las
                                    static_cast<std::size_t>(end - first + 1)));
 }
 
+LineBounds lineBoundsAt(std::string_view text, std::size_t start) {
+    std::size_t i = start;
+    while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+        i += characterLength(text, i);
+    if (i >= text.size())
+        return {text.size(), text.size()};
+    const bool crLf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    return {i, i + (crLf ? 2 : 1)};
+}
+
 }  // namespace kestrum

@@ -46,4 +46,13 @@ inline std::size_t characterLength(std::string_view text, std::size_t index) {
     return static_cast<unsigned char>(text[index]) >= 0x80 && index + 1 < text.size() ? 2 : 1;
 }
 
+// The line that starts at `start` (0-based): `end` is its first CR or LF that is not inside a
+// two-byte character (or the end of the text), `next` where the following line starts: after
+// a CR LF pair, a lone LF or a lone CR. The three line ends count alike.
+struct LineBounds {
+    std::size_t end;
+    std::size_t next;
+};
+LineBounds lineBoundsAt(std::string_view text, std::size_t start);
+
 }  // namespace kestrum

@@ -23,7 +23,8 @@ double roundToSixSignificantDigits(double value);
 std::int32_t textToInt32(std::string_view text);  // blanks, sign, leading digits; saturates
 std::int64_t textToInt64(std::string_view text);  // no fraction, no exponent ("1e9" gives 1)
 float textToSingle(std::string_view text);
-double textToDouble(std::string_view text);  // longest leading [sign]digits[.digits][e[sign]digits]
+// The longest leading [sign]digits[.digits][e[sign]digits].
+double textToDouble(std::string_view original);
 
 // The text up to a "." and at most `places` digits after it, cut, never rounded; the integer
 // part alone when `places` is 0 or less.

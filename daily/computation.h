@@ -19,10 +19,10 @@ struct ComputationInput {
 
 struct ComputationOutcome {
     DailyRecordTable fundFlowRecords;
-    // False when the fund-flow table gave fewer than two records: nothing was screened and
-    // the previous result stays.
+    // False when the fund-flow table gave fewer than two records: nothing was screened.
     bool screened = false;
-    DailyRecordTable resultRecords;  // sorted by twenty-day change, smallest first
+    DailyRecordTable resultRecords;  // sorted by twenty-day change, smallest first; empty
+                                     // when nothing was screened
 };
 
 // The sort draws its pivots from the calling thread's generator. When `stopRequested` turns

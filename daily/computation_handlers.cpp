@@ -8,20 +8,19 @@
 #include "common/form/services.h"
 #include "daily/computation.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 #include "daily/result_list.h"
 #include "daily/result_rows.h"
 
 namespace kestrum::daily {
 namespace {
 
-constexpr const char* kComputeLabel = "标签_计算";
-
 TwentyDayRange chosenRange(const Form& form) {
-    if (form.control("单选框6").isChecked())
+    if (form.control(ids::rangeBelowZero).isChecked())
         return TwentyDayRange::AtMostZero;
-    if (form.control("单选框7").isChecked())
+    if (form.control(ids::rangeZeroToTwenty).isChecked())
         return TwentyDayRange::ZeroToTwenty;
-    if (form.control("单选框8").isChecked())
+    if (form.control(ids::rangeAboveTwenty).isChecked())
         return TwentyDayRange::AboveTwenty;
     return TwentyDayRange::None;
 }
@@ -33,35 +32,35 @@ struct FinishedComputation {
 };
 
 void backToIdle(Form& form) {
-    Control& label = form.control(kComputeLabel);
+    Control& label = form.control(ids::computeLabel);
     label.setEnabled(true);
     label.setCaption(gbk("计算"));
 }
 
 // User-interface thread: store the new tables, fill the list, then enable the label and
-// restore its caption, in that order.
+// restore its caption, in that order. A computation that screened nothing leaves an empty
+// result, so that neither a heading click nor an export brings back an earlier one.
 void finishComputation(DailyProgram& program, Form& form, FinishedComputation& finished) {
     program.fundFlowRecords = std::move(finished.outcome.fundFlowRecords);
-    if (finished.outcome.screened) {
-        program.resultRecords = std::move(finished.outcome.resultRecords);
+    program.resultRecords = std::move(finished.outcome.resultRecords);
+    if (finished.outcome.screened)
         showResultRows(form, finished.rows);
-    }
     backToIdle(form);
 }
 
 }  // namespace
 
 void startComputation(DailyProgram& program, Form& form) {
-    if (form.control("编辑框1").text().empty() || program.fundFlowText.empty() ||
+    if (form.control(ids::tableTextBox).text().empty() || program.fundFlowText.empty() ||
         program.periodStatsText.empty() || program.profitForecastText.empty()) {
         program.services.messageBox(
             gbk("先依次选择左侧三个按钮加入东方财富PC版内导出的数据\r\n"
                 "具体看右下方 关于 里的的帮助文件"));
         return;
     }
-    Control& label = form.control(kComputeLabel);
+    Control& label = form.control(ids::computeLabel);
     label.setEnabled(false);
-    form.control(kResultList).clearRows();
+    form.control(ids::resultList).clearRows();
     label.setCaption(gbk("   计算..."));
 
     ComputationInput input{program.fundFlowText, program.periodStatsText,

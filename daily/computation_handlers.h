@@ -10,7 +10,7 @@ namespace daily {
 
 struct DailyProgram;
 
-// Left button on 标签_计算. The worker computes on copies of the three table texts and of the
+// Left button on "计算". The worker computes on copies of the three table texts and of the
 // range chosen at the click, so imports, headings and range labels stay usable meanwhile.
 void startComputation(DailyProgram& program, Form& form);
 

@@ -1,20 +1,17 @@
-// kestrum_ri: the daily screener's window on the Qt backend.
+// kestrum_ri: the daily screener's main window on the backend this executable links.
+#include "common/file_system.h"
 #include "common/form/form.h"
+#include "common/platform/backend.h"
 #include "daily/main_window.h"
-#include "platform/files/posix_file_system.h"
-#include "platform/music/fluidsynth_midi_player.h"
-#include "platform/qt/qt_application.h"
 
 int main(int argc, char** argv) {
-    kestrum::PosixFileSystem files;
-    // The settings file lies beside the program whatever folder it was started from.
+    using namespace kestrum;
+    std::unique_ptr<Backend> backend = makeBackend(argc, argv);
+    FileSystem& files = backend->files();
     files.setCurrentDirectory(files.programFolder());
 
-    kestrum::QtApplication application(argc, argv);
-    kestrum::FluidSynthMidiPlayer player;
-    application.services().setMidiPlayer(&player);
-
-    kestrum::daily::DailyProgram program(application.services(), files);
-    kestrum::Form form(kestrum::daily::mainWindow(program), application.services());
-    return application.run(form);
+    daily::DailyProgram program(backend->services(), files);
+    program.settingsFolder = backend->settingsFolder();
+    Form form(daily::mainWindow(program), backend->services());
+    return backend->run(form);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/form/window_definition.h"
-#include "common/skin/window_skin.h"
+#include "common/program/program_base.h"
 #include "daily/computation_worker.h"
 #include "daily/daily_record.h"
 
@@ -18,17 +18,13 @@ class Services;
 namespace daily {
 
 // Alive from program start to releaseProgramState; created empty.
-struct DailyProgram {
+struct DailyProgram : ProgramBase {
     DailyProgram(Services& services, FileSystem& files);
 
-    Services& services;
-    FileSystem& files;
     // The three imported tables, GBK, empty until imported.
     std::string fundFlowText;
     std::string periodStatsText;
     std::string profitForecastText;
-    WindowSkin skin;       // skinNumber and the skin counter
-    bool musicOn = false;  // the music label last started the main song
     // Rebuilt by every computation, handed over on the user-interface thread.
     DailyRecordTable fundFlowRecords;
     DailyRecordTable resultRecords;  // also reordered by the sorting headings

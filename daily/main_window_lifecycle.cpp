@@ -1,35 +1,51 @@
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "common/form/services.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 
 namespace kestrum::daily {
 namespace {
 
+std::vector<std::string> names(std::initializer_list<std::string_view> controls) {
+    return {controls.begin(), controls.end()};
+}
+
 SkinTargets skinTargets() {
     SkinTargets targets;
-    targets.actionLabels = {"标签_计算", "标签_关于", "标签1", "标签2", "标签3", "标签9", "标签99"};
-    targets.infoLabels = {"标签0", "标签6", "标签16", "标签17", "标签18", "标签20"};
-    targets.listViews = {"超级列表框2"};
-    targets.editBoxes = {"编辑框1"};
-    targets.frames = {"外形框2"};
-    targets.radioButtons = {"单选框6", "单选框7", "单选框8"};
-    targets.choiceLabels = {"标签12", "标签13", "标签14"};
-    targets.sortHeadings = {"标签15", "标签7", "标签8"};
+    targets.actionLabels =
+        names({ids::computeLabel, ids::aboutLabel, ids::fundFlowImport, ids::periodStatsImport,
+               ids::profitForecastImport, ids::exportLabel, ids::skinLabel});
+    targets.infoLabels = names({ids::musicLabel, ids::resultChangeHeading, ids::resultCodeHeading,
+                                ids::resultNameHeading, ids::resultPriceHeading, ids::rangeTitle});
+    targets.listViews = names({ids::resultList});
+    targets.editBoxes = names({ids::tableTextBox});
+    targets.frames = names({ids::rangeFrame});
+    targets.radioButtons =
+        names({ids::rangeBelowZero, ids::rangeZeroToTwenty, ids::rangeAboveTwenty});
+    targets.choiceLabels =
+        names({ids::rangeBelowZeroLabel, ids::rangeZeroToTwentyLabel, ids::rangeAboveTwentyLabel});
+    targets.sortHeadings = names(
+        {ids::netInflowSortHeading, ids::twentyDayChangeSortHeading, ids::reportCountSortHeading});
     return targets;
 }
 
 }  // namespace
 
 DailyProgram::DailyProgram(Services& services, FileSystem& files)
-    : services(services), files(files), skin(gbk("Kestrum.日.ini"), skinTargets()) {}
+    : ProgramBase(services, files, gbk("Kestrum.日.ini"), skinTargets()) {}
 
 void onMainWindowCreated(DailyProgram& program, Form& form) {
-    program.skin.load(form, program.files);
+    program.loadSkin(form);
 }
 
 void onMainWindowDestroying(DailyProgram& program, Form&) {
-    program.skin.save(program.files);
+    program.saveSkin();
     program.worker.close();  // a running computation ends before the window and state go
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/form/form.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 
 namespace kestrum::daily {
 namespace {
@@ -21,14 +22,14 @@ void sortAndShow(DailyProgram& program, Form& form, Sort sort) {
 }  // namespace
 
 void showResultRecords(Form& form, const DailyRecordTable& table) {
-    Control& list = form.control(kResultList);
+    Control& list = form.control(ids::resultList);
     list.clearRows();
     for (const DailyRecord& record : table)
         appendRow(list, resultRowTexts(record));
 }
 
 void showResultRows(Form& form, const std::vector<ResultRowTexts>& rows) {
-    Control& list = form.control(kResultList);
+    Control& list = form.control(ids::resultList);
     list.clearRows();
     for (const ResultRowTexts& texts : rows)
         appendRow(list, texts);

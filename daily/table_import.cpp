@@ -6,13 +6,9 @@
 #include "common/form/form.h"
 #include "common/gbk_text.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 
 namespace kestrum::daily {
-namespace {
-
-constexpr const char* kTableEditBox = "编辑框1";
-
-}  // namespace
 
 void importTableFromFile(DailyProgram& program, Form& form, std::string& tableText) {
     OpenFileOptions options;
@@ -24,14 +20,14 @@ void importTableFromFile(DailyProgram& program, Form& form, std::string& tableTe
         return;
     std::string bytes = program.files.readFile(path).value_or(std::string());
     bytes.resize(std::min(bytes.size(), bytes.find('\0')));  // text ends at the first zero byte
-    Control& editBox = form.control(kTableEditBox);
+    Control& editBox = form.control(ids::tableTextBox);
     editBox.setText(std::move(bytes));
     tableText = editBox.text();
 }
 
 void importTableFromClipboard(DailyProgram& program, Form& form, std::string& tableText) {
     tableText = replaceAll(program.services.clipboardText(), "\n", "\r\n");
-    form.control(kTableEditBox).setText(tableText);
+    form.control(ids::tableTextBox).setText(tableText);
 }
 
 }  // namespace kestrum::daily

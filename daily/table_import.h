@@ -1,6 +1,6 @@
 // Bringing a table in: from a text file (left click on its label) or from the clipboard
 // (right click). Each import replaces one of the program's three table texts and shows it in
-// 编辑框1; parsing waits for the computation.
+// the window's edit box; parsing waits for the computation.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "daily/table_join.h"
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,17 +23,16 @@ FirstRecordByCode indexFirstRecords(DailyRecordTable& records) {
 }
 
 // Calls `apply(record, fields)` for every data line that has at least `columns` fields and
-// whose code (column 2) belongs to a record.
-template <typename Apply>
-void mergeTable(std::string_view tableText, std::size_t columns, DailyRecordTable& records,
-                Apply apply) {
-    std::vector<std::string> lines;
-    if (!splitTableLines(tableText, lines))
+// whose code (column 2) belongs to a record. Lines and fields are views into the text.
+template <std::size_t columns, typename Apply>
+void mergeTable(std::string_view tableText, DailyRecordTable& records, Apply apply) {
+    std::vector<std::string_view> lines;
+    if (!splitTableLineViews(tableText, lines))
         return;
     const FirstRecordByCode index = indexFirstRecords(records);
-    for (const std::string& line : lines) {
-        const std::vector<std::string> fields = splitLineFields(line);
-        if (fields.size() < columns)
+    std::array<std::string_view, columns> fields;
+    for (const std::string_view line : lines) {
+        if (leadingLineFields(line, fields) < columns)
             continue;
         const auto found = index.find(fields[1]);
         if (found != index.end())
@@ -43,18 +43,18 @@ void mergeTable(std::string_view tableText, std::size_t columns, DailyRecordTabl
 }  // namespace
 
 void parseFundFlowTable(std::string_view fundFlowText, DailyRecordTable& fundFlowRecords) {
-    std::vector<std::string> lines;
-    if (!splitTableLines(fundFlowText, lines))
+    std::vector<std::string_view> lines;
+    if (!splitTableLineViews(fundFlowText, lines))
         return;
     fundFlowRecords.clear();
     fundFlowRecords.reserve(lines.size());
-    for (const std::string& line : lines) {
-        std::vector<std::string> fields = splitLineFields(line);
-        if (fields.size() < kFundFlowColumns)
+    std::array<std::string_view, kFundFlowColumns> fields;
+    for (const std::string_view line : lines) {
+        if (leadingLineFields(line, fields) < kFundFlowColumns)
             continue;
         DailyRecord& record = fundFlowRecords.emplace_back();
-        record.code = std::move(fields[1]);
-        record.name = std::move(fields[2]);
+        record.code = fields[1];
+        record.name = fields[2];
         record.price = textToFloat(fields[3]);
         record.change = textToFloat(fields[4]);
         record.netInflow = amountToYi(fields[5]);
@@ -62,18 +62,17 @@ void parseFundFlowTable(std::string_view fundFlowText, DailyRecordTable& fundFlo
 }
 
 void mergePeriodStatsTable(std::string_view periodStatsText, DailyRecordTable& fundFlowRecords) {
-    mergeTable(periodStatsText, kPeriodStatsColumns, fundFlowRecords,
-               [](DailyRecord& record, const std::vector<std::string>& fields) {
-                   record.twentyDayChange = textToFloat(fields[9]);
-               });
+    mergeTable<kPeriodStatsColumns>(periodStatsText, fundFlowRecords,
+                                    [](DailyRecord& record, const auto& fields) {
+                                        record.twentyDayChange = textToFloat(fields[9]);
+                                    });
 }
 
 void mergeProfitForecastTable(std::string_view profitForecastText,
                               DailyRecordTable& fundFlowRecords) {
-    mergeTable(profitForecastText, kProfitForecastColumns, fundFlowRecords,
-               [](DailyRecord& record, const std::vector<std::string>& fields) {
-                   record.reportCount = textToInt(fields[7]);
-               });
+    mergeTable<kProfitForecastColumns>(
+        profitForecastText, fundFlowRecords,
+        [](DailyRecord& record, const auto& fields) { record.reportCount = textToInt(fields[7]); });
 }
 
 }  // namespace kestrum

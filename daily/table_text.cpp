@@ -32,13 +32,26 @@ float cutToHundredths(float quotient) {
 
 }  // namespace
 
-bool splitTableLines(std::string_view tableText, std::vector<std::string>& dataLines) {
-    std::vector<std::string> pieces = splitText(tableText, "\r\n");
-    if (pieces.empty())
+bool splitTableLineViews(std::string_view tableText, std::vector<std::string_view>& dataLines) {
+    if (tableText.empty())
         return false;
-    pieces.front().clear();
-    removeEmptyItems(pieces);
-    dataLines = std::move(pieces);
+    dataLines.clear();
+    bool heading = true;
+    for (std::size_t start = 0; start < tableText.size();) {
+        const LineBounds line = lineBoundsAt(tableText, start);
+        if (!heading && line.end > start)
+            dataLines.push_back(tableText.substr(start, line.end - start));
+        heading = false;
+        start = line.next;
+    }
+    return true;
+}
+
+bool splitTableLines(std::string_view tableText, std::vector<std::string>& dataLines) {
+    std::vector<std::string_view> views;
+    if (!splitTableLineViews(tableText, views))
+        return false;
+    dataLines.assign(views.begin(), views.end());
     return true;
 }
 
@@ -58,6 +71,22 @@ std::vector<std::string> splitLineFields(std::string_view line) {
     if (start < line.size())
         fields.emplace_back(line.substr(start));
     return fields;
+}
+
+std::size_t leadingLineFields(std::string_view line, std::span<std::string_view> fields) {
+    std::size_t found = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < line.size() && found < fields.size();
+         i += characterLength(line, i)) {
+        if (line[i] == ' ') {
+            if (i > start)
+                fields[found++] = line.substr(start, i - start);
+            start = i + 1;
+        }
+    }
+    if (found < fields.size() && start < line.size())
+        fields[found++] = line.substr(start);
+    return found;
 }
 
 void removeEmptyItems(std::vector<std::string>& items) {

@@ -1,8 +1,10 @@
-// Reading the tables that the finance software exports as text: CR LF lines, a heading line
-// that is never read, fields separated by runs of spaces.
+// Reading the tables that the finance software exports as text: lines ending in CR LF (or LF
+// or CR alone, as editors and other platforms save them), a heading line that is not data,
+// fields separated by runs of spaces.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +14,14 @@ namespace kestrum {
 // The data lines: the heading (first line) dropped and empty lines skipped. Returns false
 // when the text gives no lines at all, heading included (the empty text).
 bool splitTableLines(std::string_view tableText, std::vector<std::string>& dataLines);
+// The same lines as views into `tableText`, which must outlive them.
+bool splitTableLineViews(std::string_view tableText, std::vector<std::string_view>& dataLines);
 
 // The fields of one line, split at spaces, empty pieces removed. A tab is not a separator.
 std::vector<std::string> splitLineFields(std::string_view line);
+// The first fields.size() fields of the line, split the same way, as views into it; returns how
+// many there were. The rest of the line is not looked at, so a huge line costs no more.
+std::size_t leadingLineFields(std::string_view line, std::span<std::string_view> fields);
 
 // Removes every empty text; the others keep their order.
 void removeEmptyItems(std::vector<std::string>& items);

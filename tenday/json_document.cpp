@@ -1,15 +1,15 @@
 #include "tenday/json_document.h"
 
 #include <charconv>
-#include <nlohmann/json.hpp>
 
 #include "common/charset.h"
 #include "tenday/json_path.h"
+#include "tenday/json_reader.h"
 #include "tenday/script_number_text.h"
 
 namespace kestrum {
 
-using Json = nlohmann::ordered_json;
+using Json = OrderedJson;
 
 struct JsonDocument::Value {
     Json json = Json::object();
@@ -116,29 +116,6 @@ std::string jsonText(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// Nesting depth of a JSON text, counting brackets outside strings.
-int nestingDepth(const std::string& text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 void fillError(JsonErrorInfo* error, const std::string& text, size_t byteOffset, int number,
                const std::string& message) {
     if (error == nullptr)
@@ -168,12 +145,7 @@ std::optional<Json> valueFrom(const std::string& gbkValue, bool isJson) {
     std::string utf8 = toUtf8(gbkValue);
     if (!isJson)
         return Json(std::move(utf8));
-    if (nestingDepth(utf8) > kMaxNesting)
-        return std::nullopt;
-    Json parsed = Json::parse(utf8, nullptr, false);
-    if (parsed.is_discarded())
-        return std::nullopt;
-    return parsed;
+    return readJson(utf8, kMaxNesting);
 }
 
 // Merges source into target: objects member by member, arrays by appending; any other
@@ -294,17 +266,13 @@ bool JsonDocument::parse(const std::string& text, JsonErrorInfo* error) {
     std::string utf8 = toUtf8(text);
     if (error != nullptr)
         *error = JsonErrorInfo();
-    if (nestingDepth(utf8) > kMaxNesting) {
-        fillError(error, utf8, 0, 1, "nesting too deep");
+    JsonReadError failure;
+    std::optional<Json> value = readJson(utf8, kMaxNesting, &failure);
+    if (!value) {
+        fillError(error, utf8, failure.offset, failure.id, failure.message);
         return false;
     }
-    try {
-        root_->json = Json::parse(utf8);
-    } catch (const Json::parse_error& e) {
-        root_->json = nullptr;
-        fillError(error, utf8, e.byte > 0 ? e.byte - 1 : 0, e.id, e.what());
-        return false;
-    }
+    root_->json = std::move(*value);
     return !root_->json.is_null();
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/form/window_definition.h"
-#include "common/skin/window_skin.h"
 #include "common/http_transport.h"
+#include "common/program/program_base.h"
 #include "tenday/quote_list.h"
 #include "tenday/tenday_record.h"
 
@@ -17,13 +17,8 @@ class Services;
 namespace tenday {
 
 // Alive from program start to the exit clean-up; created empty.
-struct TenDayProgram {
+struct TenDayProgram : ProgramBase {
     TenDayProgram(Services& services, FileSystem& files);
-
-    Services& services;
-    FileSystem& files;
-    WindowSkin skin;       // skinNumber and the skin counter
-    bool musicOn = false;  // the music label last started the main song
 
     TenDayRecords allRecords;               // the ranking as loaded at start
     TenDayRecords batchRecords;             // the inflow batch of the last computation

@@ -5,6 +5,7 @@
 #include "common/export/list_exporter.h"
 #include "common/form/radio_choice.h"
 #include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
 #include "tenday/screening_handlers.h"
 
 namespace kestrum::tenday {
@@ -21,21 +22,22 @@ std::vector<ListColumn> listColumns() {
             {gbk("净流入"), 120}};
 }
 
-ControlDefinition label(std::string name, int x, int y, int width, int height, const char* caption,
-                        std::string parent = {}) {
-    return makeControl(kLabel, std::move(name), x, y, width, height, gbk(caption),
-                       std::move(parent));
+ControlDefinition label(std::string_view name, int x, int y, int width, int height,
+                        const char* caption, std::string_view parent = {}) {
+    return makeControl(kLabel, std::string(name), x, y, width, height, gbk(caption),
+                       std::string(parent));
 }
 
-ControlDefinition radio(std::string name, int x, std::string parent) {
-    ControlDefinition control = makeControl(kRadio, std::move(name), x, 8, 24, 32, {}, parent);
+ControlDefinition radio(std::string_view name, int x, std::string_view parent) {
+    ControlDefinition control =
+        makeControl(kRadio, std::string(name), x, 8, 24, 32, {}, std::string(parent));
     control.font.pixelHeight = 14;
     return control;
 }
 
-ControlDefinition listView(std::string name, int x, int y, int width, int height) {
+ControlDefinition listView(std::string_view name, int x, int y, int width, int height) {
     ControlDefinition control =
-        makeControl(ControlKind::ListView, std::move(name), x, y, width, height);
+        makeControl(ControlKind::ListView, std::string(name), x, y, width, height);
     control.columns = listColumns();
     return control;
 }
@@ -57,28 +59,31 @@ WindowDefinition mainWindow(TenDayProgram& program) {
     window.onDestroying = bind(program, onMainWindowDestroying);
 
     std::vector<ControlDefinition>& c = window.controls;
-    c.push_back(listView("超级列表框1", 7, 40, 544, 680));
-    c.push_back(label("标签1", 1, 8, 88, 24, "代码"));
-    c.push_back(label("标签2", 108, 8, 88, 24, "名称"));
-    c.push_back(label("标签3", 214, 8, 88, 24, "价格"));
-    c.push_back(label("标签4", 313, 8, 88, 24, "涨幅"));
-    c.push_back(label("标签5", 408, 8, 88, 24, "净流入"));
+    c.push_back(listView(ids::quoteList, 7, 40, 544, 680));
+    c.push_back(label(ids::quoteCodeHeading, 1, 8, 88, 24, "代码"));
+    c.push_back(label(ids::quoteNameHeading, 108, 8, 88, 24, "名称"));
+    c.push_back(label(ids::quotePriceHeading, 214, 8, 88, 24, "价格"));
+    c.push_back(label(ids::quoteChangeHeading, 313, 8, 88, 24, "涨幅"));
+    c.push_back(label(ids::quoteInflowHeading, 408, 8, 88, 24, "净流入"));
 
     // The batch choice: "第一" (largest inflow) to "第五".
-    c.push_back(makeControl(ControlKind::Frame, "外形框1", 576, 8, 544, 48));
-    c.push_back(label("标签19", 0, 8, 104, 32, "资金:大到小", "外形框1"));
-    const char* batchRadios[] = {"单选框1", "单选框2", "单选框3", "单选框4", "单选框5"};
+    c.push_back(makeControl(ControlKind::Frame, std::string(ids::batchFrame), 576, 8, 544, 48));
+    c.push_back(label(ids::batchTitle, 0, 8, 104, 32, "资金:大到小", ids::batchFrame));
+    const std::string_view batchRadios[] = {ids::batchFirst, ids::batchSecond, ids::batchThird,
+                                            ids::batchFourth, ids::batchFifth};
     const int batchRadioX[] = {137, 221, 305, 390, 470};
     for (int i = 0; i < 5; ++i)
-        c.push_back(radio(batchRadios[i], batchRadioX[i], "外形框1"));
+        c.push_back(radio(batchRadios[i], batchRadioX[i], ids::batchFrame));
     c[c.size() - 5].checked = true;
-    const char* batchLabels[] = {"标签7", "标签8", "标签9", "标签10", "标签11"};
+    const std::string_view batchLabels[] = {ids::batchFirstLabel, ids::batchSecondLabel,
+                                            ids::batchThirdLabel, ids::batchFourthLabel,
+                                            ids::batchFifthLabel};
     const char* batchCaptions[] = {"第一", "第二", "第三", "第四", "第五"};
     const int batchLabelX[] = {158, 241, 325, 410, 490};
     for (int i = 0; i < 5; ++i) {
         ControlDefinition choice =
-            label(batchLabels[i], batchLabelX[i], 8, 40, 32, batchCaptions[i], "外形框1");
-        std::vector<std::string> cleared;
+            label(batchLabels[i], batchLabelX[i], 8, 40, 32, batchCaptions[i], ids::batchFrame);
+        std::vector<std::string_view> cleared;
         for (int j = 0; j < 5; ++j) {
             if (j != i)
                 cleared.push_back(batchRadios[j]);
@@ -87,42 +92,51 @@ WindowDefinition mainWindow(TenDayProgram& program) {
         c.push_back(choice);
     }
 
-    c.push_back(makeControl(ControlKind::SeparatorLine, "分隔条1", 576, 64, 536, 1));
+    c.push_back(
+        makeControl(ControlKind::SeparatorLine, std::string(ids::batchSeparator), 576, 64, 536, 1));
 
     // The ten-day change range.
-    c.push_back(makeControl(ControlKind::Frame, "外形框2", 576, 79, 392, 48));
-    c.push_back(label("标签20", 0, 8, 104, 32, "涨幅:大到小", "外形框2"));
-    c.push_back(radio("单选框6", 139, "外形框2"));
+    c.push_back(makeControl(ControlKind::Frame, std::string(ids::rangeFrame), 576, 79, 392, 48));
+    c.push_back(label(ids::rangeTitle, 0, 8, 104, 32, "涨幅:大到小", ids::rangeFrame));
+    c.push_back(radio(ids::rangeBelowZero, 139, ids::rangeFrame));
     c.back().checked = true;
-    c.push_back(radio("单选框7", 225, "外形框2"));
-    c.push_back(radio("单选框8", 319, "外形框2"));
-    c.push_back(label("标签12", 158, 8, 50, 32, "<0", "外形框2"));
-    c.back().onLeftPressed = checkRadioButton("单选框6", {"单选框7", "单选框8"});
-    c.push_back(label("标签13", 246, 8, 50, 32, "0-20", "外形框2"));
-    c.back().onLeftPressed = checkRadioButton("单选框7", {"单选框6", "单选框8"});
-    c.push_back(label("标签14", 342, 8, 50, 32, ">20", "外形框2"));
-    c.back().onLeftPressed = checkRadioButton("单选框8", {"单选框6", "单选框7"});
+    c.push_back(radio(ids::rangeZeroToTwenty, 225, ids::rangeFrame));
+    c.push_back(radio(ids::rangeAboveTwenty, 319, ids::rangeFrame));
+    c.push_back(label(ids::rangeBelowZeroLabel, 158, 8, 50, 32, "<0", ids::rangeFrame));
+    c.back().onLeftPressed =
+        checkRadioButton(ids::rangeBelowZero, {ids::rangeZeroToTwenty, ids::rangeAboveTwenty});
+    c.push_back(label(ids::rangeZeroToTwentyLabel, 246, 8, 50, 32, "0-20", ids::rangeFrame));
+    c.back().onLeftPressed =
+        checkRadioButton(ids::rangeZeroToTwenty, {ids::rangeBelowZero, ids::rangeAboveTwenty});
+    c.push_back(label(ids::rangeAboveTwentyLabel, 342, 8, 50, 32, ">20", ids::rangeFrame));
+    c.back().onLeftPressed =
+        checkRadioButton(ids::rangeAboveTwenty, {ids::rangeBelowZero, ids::rangeZeroToTwenty});
 
-    c.push_back(label("标签_计算", 997, 87, 110, 32, "计算"));
+    c.push_back(label(ids::computeLabel, 997, 87, 110, 32, "计算"));
     c.back().onLeftReleased = bind(program, computeScreening);
-    c.push_back(makeControl(ControlKind::SeparatorLine, "分隔条2", 576, 135, 536, 1));
+    c.push_back(makeControl(ControlKind::SeparatorLine, std::string(ids::rangeSeparator), 576, 135,
+                            536, 1));
 
-    c.push_back(label("标签16", 563, 144, 88, 24, "代码"));
-    c.push_back(label("标签17", 671, 144, 88, 24, "名称"));
-    c.push_back(label("标签18", 776, 144, 88, 24, "价格"));
-    c.push_back(label("标签6", 893, 144, 67, 24, "涨幅▼"));
+    c.push_back(label(ids::resultCodeHeading, 563, 144, 88, 24, "代码"));
+    c.push_back(label(ids::resultNameHeading, 671, 144, 88, 24, "名称"));
+    c.push_back(label(ids::resultPriceHeading, 776, 144, 88, 24, "价格"));
+    c.push_back(label(ids::changeSortHeading, 893, 144, 67, 24, "涨幅▼"));
     c.back().onLeftReleased = bind(program, onChangeHeadingReleased);
-    c.push_back(label("标签15", 979, 144, 88, 24, "净流入▼"));
+    c.push_back(label(ids::inflowSortHeading, 979, 144, 88, 24, "净流入▼"));
     c.back().onLeftPressed = bind(program, computeScreening);
-    c.push_back(listView("超级列表框2", 570, 174, 544, 498));
+    c.push_back(listView(ids::resultList, 570, 174, 544, 498));
 
-    c.push_back(label("标签21", 576, 692, 88, 32, "导出"));
-    c.back().onLeftPressed = [&program](Form& form) { exportList(form, program.files); };
-    c.push_back(label("标签0", 720, 686, 256, 40, ""));
-    c.back().onLeftPressed = [&program](Form& form) { toggleMusic(program.musicOn, form); };
-    c.push_back(label("标签_皮肤", 992, 692, 32, 32, "★"));
+    c.push_back(label(ids::exportLabel, 576, 692, 88, 32, "导出"));
+    c.back().onLeftPressed = [&program](Form& form) {
+        exportList(form, ids::resultList, program.files);
+    };
+    c.push_back(label(ids::musicLabel, 720, 686, 256, 40, ""));
+    c.back().onLeftPressed = [&program](Form& form) {
+        toggleMusic(program.musicOn, form, ids::musicLabel);
+    };
+    c.push_back(label(ids::skinLabel, 992, 692, 32, 32, "★"));
     c.back().onLeftPressed = bind(program, onSkinLabelPressed);
-    c.push_back(label("标签_关于", 1036, 692, 80, 32, "关于"));
+    c.push_back(label(ids::aboutLabel, 1036, 692, 80, 32, "关于"));
     c.back().onLeftPressed = [&program](Form& form) {
         openAboutWindow(form, AboutVariant::TenDay, program.files);
     };

@@ -1,6 +1,5 @@
 #include "tenday/quote_list.h"
 
-#include <cstdlib>
 #include <unordered_set>
 
 #include "common/number_text.h"
@@ -10,10 +9,9 @@
 
 namespace kestrum {
 
-std::string quoteServiceBase() {
-    const char* base = std::getenv("KESTRUM_QUOTE_BASE");
-    if (base != nullptr && *base != '\0')
-        return base;
+std::string quoteServiceBase(const std::optional<std::string>& configured) {
+    if (configured && !configured->empty())
+        return *configured;
     return "http://push2.eastmoney.com";
 }
 

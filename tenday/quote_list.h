@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "tenday/tenday_record.h"
@@ -15,8 +16,13 @@ class HttpRequestObject;
 // The smallest inflow a stock needs to be listed.
 constexpr std::int64_t kMinimumTenDayInflow = 5000000;
 
-// "http://push2.eastmoney.com", or KESTRUM_QUOTE_BASE when set (scheme, host, optional port).
-std::string quoteServiceBase();
+// The environment variable that names another quote service (scheme, host, optional port),
+// for mirrors, tests and the offline demo.
+constexpr const char* kQuoteBaseVariable = "KESTRUM_QUOTE_BASE";
+
+// The configured base address when one is given and not empty, else the public service
+// "http://push2.eastmoney.com".
+std::string quoteServiceBase(const std::optional<std::string>& configured = std::nullopt);
 
 // The address of page `page` (from 1) of the ranking, fifty rows a page.
 std::string quotePageUrl(std::int32_t page, const std::string& base);

@@ -6,14 +6,15 @@
 #include "common/number_text.h"
 #include "tenday/http_request.h"
 #include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
 #include "tenday/quote_list.h"
 #include "tenday/show_records.h"
 
 namespace kestrum::tenday {
 
 void loadAndShowQuoteList(TenDayProgram& program, Form& form) {
-    // The music label is empty and idle until the window takes input.
-    Control& progressLabel = form.control("标签0");
+    // The music label is empty and idle until the window takes input, so it shows the progress.
+    Control& progressLabel = form.control(ids::musicLabel);
     const std::string caption = progressLabel.caption();
     progressLabel.setCaption(gbk("正在载入行情…"));
     program.services.repaintNow(form);
@@ -27,7 +28,7 @@ void loadAndShowQuoteList(TenDayProgram& program, Form& form) {
                       program.services.repaintNow(form);
                   });
 
-    showRecords(form.control("超级列表框1"), program.allRecords);
+    showRecords(form.control(ids::quoteList), program.allRecords);
     progressLabel.setCaption(caption);
 }
 

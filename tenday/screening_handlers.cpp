@@ -2,6 +2,7 @@
 
 #include "common/form/form.h"
 #include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
 #include "tenday/screening.h"
 #include "tenday/show_records.h"
 
@@ -9,9 +10,9 @@ namespace kestrum::tenday {
 namespace {
 
 // 1-based number of the first checked radio button of the list, or 0.
-int firstChecked(Form& form, std::initializer_list<const char*> radioButtons) {
+int firstChecked(Form& form, std::initializer_list<std::string_view> radioButtons) {
     int number = 1;
-    for (const char* name : radioButtons) {
+    for (std::string_view name : radioButtons) {
         if (form.control(name).isChecked())
             return number;
         ++number;
@@ -24,13 +25,14 @@ int firstChecked(Form& form, std::initializer_list<const char*> radioButtons) {
 void computeScreening(TenDayProgram& program, Form& form) {
     if (program.allRecords.empty())
         return;
-    const int batch = firstChecked(form, {"单选框1", "单选框2", "单选框3", "单选框4", "单选框5"});
+    const int batch = firstChecked(form, {ids::batchFirst, ids::batchSecond, ids::batchThird,
+                                          ids::batchFourth, ids::batchFifth});
     const InflowBatch inflow = inflowBatchBounds(program.allRecords.front().tenDayNetInflow, batch);
     selectInflowBatch(program.allRecords, inflow.upper, inflow.lower, program.batchRecords);
-    const ChangeRange change =
-        changeRangeBounds(firstChecked(form, {"单选框6", "单选框7", "单选框8"}));
+    const ChangeRange change = changeRangeBounds(
+        firstChecked(form, {ids::rangeBelowZero, ids::rangeZeroToTwenty, ids::rangeAboveTwenty}));
     selectChangeRange(program.batchRecords, change.upper, change.lower, program.screenedRecords);
-    showRecords(form.control("超级列表框2"), program.screenedRecords);
+    showRecords(form.control(ids::resultList), program.screenedRecords);
 }
 
 void onChangeHeadingReleased(TenDayProgram& program, Form& form) {
@@ -38,7 +40,7 @@ void onChangeHeadingReleased(TenDayProgram& program, Form& form) {
         return;
     sortByTenDayChange(program.screenedRecords, 1,
                        static_cast<std::int64_t>(program.screenedRecords.size()));
-    showRecords(form.control("超级列表框2"), program.screenedRecords);
+    showRecords(form.control(ids::resultList), program.screenedRecords);
 }
 
 }  // namespace kestrum::tenday

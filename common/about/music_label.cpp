@@ -7,16 +7,17 @@
 
 namespace kestrum {
 
-void toggleMusic(bool& musicOn, Form& form) {
+void toggleMusic(bool& musicOn, Form& form, std::string_view labelName) {
     Services& services = form.services();
+    Control& label = form.control(labelName);
     if (!musicOn) {
         services.playMidi(std::string(resources::mainSong()));
         musicOn = true;
-        form.control("标签0").setCaption(gbk("★Maelis翻倍啦☆"));
+        label.setCaption(gbk("★Maelis翻倍啦☆"));
     } else {
         services.stopMidi();
         musicOn = false;
-        form.control("标签0").setCaption({});
+        label.setCaption({});
     }
 }
 

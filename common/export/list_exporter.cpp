@@ -4,6 +4,7 @@
 #include "common/file_dialog.h"
 #include "common/file_system.h"
 #include "common/form/form.h"
+#include "common/path_text.h"
 
 namespace kestrum {
 
@@ -30,24 +31,32 @@ std::string trimLineBreaks(std::string text) {
     return text.substr(start);
 }
 
+std::string exportedCell(std::string text) {
+    for (char& byte : text) {
+        if (byte == '\r' || byte == '\n' || byte == '\t')
+            byte = ' ';
+    }
+    return text;
+}
+
 std::string listToText(const Control& list) {
     std::string text;
     for (int row = 0; row < list.rowCount(); ++row)
-        text += list.cell(row, 0) + '\t' + list.cell(row, 1) + "\r\n";
+        text += exportedCell(list.cell(row, 0)) + '\t' + exportedCell(list.cell(row, 1)) + "\r\n";
     return trimLineBreaks(std::move(text));
 }
 
-void exportList(Form& form, FileSystem& files) {
-    const Control& list = form.control("超级列表框2");
+void exportList(Form& form, std::string_view listName, FileSystem& files) {
+    const Control& list = form.control(listName);
     if (list.rowCount() == 0)
         return;
     Services& services = form.services();
     SaveFileOptions options;
     options.owner = &form;
     options.initialDirectory = files.programFolder();
-    options.defaultFileName = dateTimeStamp(services.localTime());
+    options.defaultFileName = pathFromGbk(dateTimeStamp(services.localTime()));
     options.filter = gbk("文本文件|*.txt");
-    const std::string path = FileDialog(services, files).save(options);
+    const Utf8Path path = FileDialog(services, files).save(options);
     if (path.empty())
         return;
     if (!files.writeFile(path, listToText(list)))

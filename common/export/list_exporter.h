@@ -1,8 +1,9 @@
-// The "导出" label under the result list: the first two columns of 超级列表框2 (code and name)
+// The "导出" label under the result list: the first two columns of the list (code and name)
 // written as GBK lines to a file the user picks, offered under a date-time name.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/form/services.h"
 
@@ -21,10 +22,16 @@ std::string dateTimeStamp(const LocalTime& time);
 // The text without its leading and trailing CR LF pairs.
 std::string trimLineBreaks(std::string text);
 
+// A cell's text as it goes into a line: CR, LF and TAB become blanks, so that a name or code
+// from the quote service that holds one cannot split its line or add a column. (In GBK these
+// bytes are never part of a double-byte character.)
+std::string exportedCell(std::string text);
+
 // Every row as column 0, TAB, column 1, rows separated by CR LF, none after the last.
 std::string listToText(const Control& list);
 
-// Left-pressed handler of the export label in both main windows.
-void exportList(Form& form, FileSystem& files);
+// Left-pressed handler of the export label in both main windows; `listName` names the window's
+// result list. An empty list is ignored without a message.
+void exportList(Form& form, std::string_view listName, FileSystem& files);
 
 }  // namespace kestrum

@@ -5,10 +5,10 @@
 // A handler test looks like this:
 //
 //     ScriptedServices services;                       // tests/support
-//     Form form(dailyMainWindow(program), services);   // the real definition
+//     Form form(daily::mainWindow(program), services); // the real definition
 //     form.fireCreated();
-//     form.press("标签99");                            // left button pressed on the star
-//     EXPECT_EQ(form.control("超级列表框2").listBackground(), 0x2A69FFu);
+//     form.press(daily::ids::skinLabel);               // left button pressed on the star
+//     EXPECT_EQ(form.control(daily::ids::resultList).listBackground(), 0x2A69FFu);
 //
 // Not thread-safe: a worker thread changes a form only inside Services::runOnUiThread.
 #pragma once
@@ -66,7 +66,8 @@ class Control {
     bool isChecked() const { return checked_; }
     void setChecked(bool checked);
 
-    // Multi-line edit box content, GBK.
+    // Multi-line edit box content, GBK, whole whatever its size. Widgets show
+    // editBoxView(text()), which bounds a huge text (edit_box_view.h).
     const std::string& text() const { return text_; }
     void setText(std::string text);
 

@@ -2,13 +2,14 @@
 // then clears the others of its group, in the order given.
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/form/window_definition.h"
 
 namespace kestrum {
 
-Handler checkRadioButton(std::string checked, std::vector<std::string> cleared);
+// The names are copied into the handler.
+Handler checkRadioButton(std::string_view checked, const std::vector<std::string_view>& cleared);
 
 }  // namespace kestrum

@@ -1,7 +1,8 @@
 // What a handler needs beyond its form: message box, file dialogs, clipboard, opening a
 // document or address, the local time, modal windows, music, and the user-interface thread.
 // platform/qt implements it for real; tests/support/scripted_services.h scripts it.
-// All texts are GBK.
+// All texts are GBK; paths (a dialog's folder, offered name and answer, a document to open)
+// are UTF-8, as common/path_text.h says.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/form/window_definition.h"
+#include "common/path_text.h"
 
 namespace kestrum {
 
@@ -27,9 +29,9 @@ struct FileDialogRequest {
     std::string title;
     std::vector<std::string> filterPieces;  // display name, pattern, display name, pattern...
     int filterIndex = 1;                    // 1-based pair in filterPieces
-    std::string defaultFileName;            // offered in the file name box
-    int maxFile = 512;                      // room left for the chosen path, in bytes
-    std::string initialDirectory;
+    Utf8Path defaultFileName;               // offered in the file name box
+    int maxFile = 512;                      // room left for the chosen path, in its bytes
+    Utf8Path initialDirectory;
     bool emptyDefaultExtension = false;  // an empty (not absent) default extension was given
 };
 
@@ -45,14 +47,14 @@ class Services {
 
     // The chosen path, or the empty text when the user cancels. Never asks before a file is
     // replaced, never requires the chosen file to exist.
-    virtual std::string runFileDialog(const FileDialogRequest& request) = 0;
+    virtual Utf8Path runFileDialog(const FileDialogRequest& request) = 0;
 
     // The clipboard's plain text (empty when there is none).
     virtual std::string clipboardText() = 0;
 
-    // Opens a file with its associated program, or an address in the browser; the result is
-    // not reported.
-    virtual void openDocument(const std::string& pathOrAddress) = 0;
+    // Opens a file (a path) with its associated program, or an address (ASCII, so the same
+    // in UTF-8 and GBK) in the browser; the result is not reported.
+    virtual void openDocument(const Utf8Path& pathOrAddress) = 0;
 
     virtual LocalTime localTime() = 0;
 

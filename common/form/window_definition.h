@@ -53,7 +53,7 @@ struct ControlDefinition {
     std::vector<ListColumn> columns;  // list views
     bool checked = false;             // radio buttons: checked at start
     bool multiLine = false;           // labels that wrap their caption over several lines
-    std::string linkTarget;           // hyperlink labels: opened on a left click (GBK)
+    std::string linkTarget;           // hyperlink labels: address opened on a left click (ASCII)
     std::string image;                // picture boxes: encoded image bytes, scaled to the box
     Handler onLeftPressed;
     Handler onLeftReleased;

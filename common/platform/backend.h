@@ -1,18 +1,30 @@
-// Everything one platform gives a program: its services, its files and folders, its HTTP
-// transport, its environment and the message loop of the main window. A backend library
-// (platform/qt with its Linux companions, platform/win32) defines makeBackend(); each
-// executable links exactly one, so the choice of platform is made once, in the build.
+// Everything one platform gives a program. A backend (platform/linux with the Qt, curl,
+// fluidsynth and POSIX pieces it puts together; platform/win32) implements these interfaces,
+// all declared in common/ and owned by the logic:
 //
-// A program's main() reads like this on every platform:
+//   Backend             this file: makeBackend(), the main window's message loop, the
+//                       settings folder, the environment, and access to the ones below
+//   Services            common/form/services.h: message box, file dialogs, clipboard, opening
+//                       documents, local time, modal windows, music, the user-interface thread
+//   FormObserver        common/form/form.h: a view that follows a form's controls (the
+//                       backend builds one per window from its WindowDefinition)
+//   FileSystem          common/file_system.h: program folder, current directory, whole files
+//   HttpTransport       common/http_transport.h: one complete HTTP exchange
+//   MidiPlayer          common/midi_player.h: in-memory MIDI files, played in the background
+//   gbkToUtf8/utf8ToGbk common/charset.h: code page 936 conversion, linked in as functions
+//
+// Each executable links exactly one backend (the CMake target kestrum_backend), so the choice
+// of platform is made once, in the build. A program's main() reads the same everywhere:
 //
 //     int main(int argc, char** argv) {
 //         auto backend = kestrum::makeBackend(argc, argv);
-//         kestrum::tenday::TenDayProgram program(*backend);
+//         kestrum::tenday::TenDayProgram program(backend->services(), backend->files());
+//         program.settingsFolder = backend->settingsFolder();
 //         kestrum::Form form(kestrum::tenday::mainWindow(program), backend->services());
 //         return backend->run(form);
 //     }
 //
-// Texts are GBK, like everywhere in the programs.
+// Texts are GBK, like everywhere in the programs; paths are UTF-8 (common/path_text.h).
 #pragma once
 
 #include <memory>
@@ -37,9 +49,9 @@ class Backend {
     // A fresh transport for each request object; an empty factory means no network.
     virtual HttpTransportFactory httpTransports() = 0;
 
-    // The folder that keeps the program's settings file, without a trailing separator: the
-    // program's own folder, or the user's configuration folder when an installed program's
-    // folder cannot be written.
+    // The folder that keeps the program's settings file, a path without a trailing separator:
+    // the program's own folder, or the user's configuration folder when an installed
+    // program's folder cannot be written.
     virtual std::string settingsFolder() = 0;
 
     // A variable of the process's environment, or nothing when it is not set.

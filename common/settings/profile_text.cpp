@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/charset.h"
 #include "common/gbk_text.h"
 
 namespace kestrum {
@@ -37,8 +38,26 @@ std::string_view trimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && upperText(a) == upperText(b);
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+enum class FileEncoding { Gbk, Utf8 };
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// ASCII letters match without case. In GBK a trail byte may look like a letter, so the GBK
+// rules step over double-byte characters; in UTF-8 no byte of a longer character is ASCII.
+bool sameName(std::string_view a, std::string_view b, FileEncoding encoding) {
+    if (a.size() != b.size())
+        return false;
+    if (encoding == FileEncoding::Gbk)
+        return upperText(a) == upperText(b);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiUpper(a[i]) != asciiUpper(b[i]))
+            return false;
+    }
+    return true;
 }
 
 // The section name of a "[name]" line, or nothing for other lines.
@@ -75,10 +94,11 @@ struct SectionSpan {
     std::size_t last;
 };
 
-std::optional<SectionSpan> findSection(const std::vector<Line>& lines, std::string_view section) {
+std::optional<SectionSpan> findSection(const std::vector<Line>& lines, std::string_view section,
+                                       FileEncoding encoding) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = sectionName(lines[i].text);
-        if (!name || !sameName(*name, trimBlanks(section)))
+        if (!name || !sameName(*name, trimBlanks(section), encoding))
             continue;
         std::size_t last = i + 1;
         while (last < lines.size() && !sectionName(lines[last].text))
@@ -88,39 +108,47 @@ std::optional<SectionSpan> findSection(const std::vector<Line>& lines, std::stri
     return std::nullopt;
 }
 
-bool isEntryOf(std::string_view line, std::string_view key) {
-    return !trimBlanks(line).empty() && sameName(entryKey(line), trimBlanks(key));
+bool isEntryOf(std::string_view line, std::string_view key, FileEncoding encoding) {
+    return !trimBlanks(line).empty() && sameName(entryKey(line), trimBlanks(key), encoding);
 }
 
-}  // namespace
+// Gives a last line without a line feed its line break, so that what is added next starts a
+// line of its own. A lone CR there already ended the line when it was read, so it only needs
+// its LF: any other completion would change how that line reads.
+void endLastLine(std::string& text) {
+    if (text.empty() || text.back() == '\n')
+        return;
+    text += text.back() == '\r' ? "\n" : "\r\n";
+}
 
-std::optional<std::string> profileValue(std::string_view fileText, std::string_view section,
-                                        std::string_view key) {
+// fileText, section and key in the same encoding, without a byte-order mark.
+std::optional<std::string_view> valueIn(std::string_view fileText, std::string_view section,
+                                        std::string_view key, FileEncoding encoding) {
     const std::vector<Line> lines = splitLines(fileText);
-    const auto span = findSection(lines, section);
+    const auto span = findSection(lines, section, encoding);
     if (!span)
         return std::nullopt;
     for (std::size_t i = span->first; i < span->last; ++i) {
-        if (isEntryOf(lines[i].text, key))
-            return std::string(entryValue(lines[i].text));
+        if (isEntryOf(lines[i].text, key, encoding))
+            return entryValue(lines[i].text);
     }
     return std::nullopt;
 }
 
-std::string withProfileValue(std::string_view fileText, std::string_view section,
-                             std::string_view key, std::string_view value) {
+// All four in the same encoding, the text without a byte-order mark.
+std::string withValueIn(std::string_view fileText, std::string_view section, std::string_view key,
+                        std::string_view value, FileEncoding encoding) {
     const std::vector<Line> lines = splitLines(fileText);
     const std::string entry = std::string(trimBlanks(key)) + "=" + std::string(value);
-    const auto span = findSection(lines, section);
+    const auto span = findSection(lines, section, encoding);
     std::string result;
     if (!span) {
         result = fileText;
-        if (!result.empty() && result.back() != '\n')
-            result += "\r\n";
+        endLastLine(result);
         return result + "[" + std::string(trimBlanks(section)) + "]\r\n" + entry + "\r\n";
     }
     for (std::size_t i = span->first; i < span->last; ++i) {
-        if (isEntryOf(lines[i].text, key)) {
+        if (isEntryOf(lines[i].text, key, encoding)) {
             const Line& line = lines[i];
             return std::string(fileText.substr(0, line.begin)) + entry +
                    std::string(fileText.substr(line.end));
@@ -134,9 +162,35 @@ std::string withProfileValue(std::string_view fileText, std::string_view section
     }
     const Line& line = lines[after];
     result = fileText.substr(0, line.next);
-    if (line.next == line.end)  // the last line of the text, without a line break
-        result += "\r\n";
+    if (line.next == fileText.size())
+        endLastLine(result);
     return result + entry + "\r\n" + std::string(fileText.substr(line.next));
+}
+
+bool startsWithUtf8Mark(std::string_view fileText) {
+    return fileText.substr(0, kUtf8Mark.size()) == kUtf8Mark;
+}
+
+}  // namespace
+
+std::optional<std::string> profileValue(std::string_view fileText, std::string_view section,
+                                        std::string_view key) {
+    if (!startsWithUtf8Mark(fileText)) {
+        const auto value = valueIn(fileText, section, key, FileEncoding::Gbk);
+        return value ? std::optional<std::string>(*value) : std::nullopt;
+    }
+    const auto value = valueIn(fileText.substr(kUtf8Mark.size()), gbkToUtf8(section),
+                               gbkToUtf8(key), FileEncoding::Utf8);
+    return value ? std::optional<std::string>(utf8ToGbk(*value)) : std::nullopt;
+}
+
+std::string withProfileValue(std::string_view fileText, std::string_view section,
+                             std::string_view key, std::string_view value) {
+    if (!startsWithUtf8Mark(fileText))
+        return withValueIn(fileText, section, key, value, FileEncoding::Gbk);
+    return std::string(kUtf8Mark) + withValueIn(fileText.substr(kUtf8Mark.size()),
+                                                gbkToUtf8(section), gbkToUtf8(key),
+                                                gbkToUtf8(value), FileEncoding::Utf8);
 }
 
 }  // namespace kestrum

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "common/path_text.h"
+
 namespace kestrum {
 
 class FileSystem;
 
 class SettingsFile {
   public:
-    SettingsFile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
+    SettingsFile(FileSystem& files, Utf8Path path) : files_(files), path_(std::move(path)) {}
 
     // The stored value, or the empty text when the file, the section or the key is missing.
     // At most 10239 bytes, the room the programs give it.
@@ -18,11 +20,11 @@ class SettingsFile {
     // Creates the file and the section when they are missing. False when the write failed.
     bool write(const std::string& section, const std::string& key, const std::string& value);
 
-    const std::string& path() const { return path_; }
+    const Utf8Path& path() const { return path_; }
 
   private:
     FileSystem& files_;
-    std::string path_;
+    Utf8Path path_;
 };
 
 }  // namespace kestrum

@@ -19,16 +19,15 @@ std::string skinKey() {
 
 }  // namespace
 
-std::string settingsPath(FileSystem& files, const std::string& fileName) {
-    std::string directory = files.currentDirectory();
-    return withTrailingSeparator(directory) + fileName;
+Utf8Path settingsPath(Utf8Path folder, const std::string& fileName) {
+    return pathInFolder(std::move(folder), fileName);
 }
 
 WindowSkin::WindowSkin(std::string fileName, SkinTargets targets)
     : fileName_(std::move(fileName)), targets_(std::move(targets)) {}
 
-void WindowSkin::load(Form& form, FileSystem& files) {
-    const SettingsFile settings(files, settingsPath(files, fileName_));
+void WindowSkin::load(Form& form, FileSystem& files, const std::string& folder) {
+    const SettingsFile settings(files, settingsPath(folder, fileName_));
     const std::string stored = settings.read(settingsSection(), skinKey());
     skinNumber_ = stored.empty() ? 1 : textToInt32(stored);
     counter_.setRange(2, skinNumber_);
@@ -40,8 +39,8 @@ void WindowSkin::step(Form& form) {
     applySkin(form, targets_, skinNumber_);
 }
 
-bool WindowSkin::save(FileSystem& files) const {
-    SettingsFile settings(files, settingsPath(files, fileName_));
+bool WindowSkin::save(FileSystem& files, const std::string& folder) const {
+    SettingsFile settings(files, settingsPath(folder, fileName_));
     return settings.write(settingsSection(), skinKey(), int32ToText(skinNumber_));
 }
 

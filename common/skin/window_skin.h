@@ -1,10 +1,11 @@
-// A main window's skin: the skin number in use, its counter, and the settings file beside
-// the program that keeps the number between runs (section "设置", key "颜色").
+// A main window's skin: the skin number in use, its counter, and the settings file that
+// keeps the number between runs (section "设置", key "颜色").
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "common/path_text.h"
 #include "common/skin/apply_skin.h"
 #include "common/skin/skin_counter.h"
 
@@ -13,8 +14,8 @@ namespace kestrum {
 class FileSystem;
 class Form;
 
-// The current directory, ended by the path separator, followed by the file name.
-std::string settingsPath(FileSystem& files, const std::string& fileName);
+// The folder, ended by the path separator, followed by the GBK file name in its path form.
+Utf8Path settingsPath(Utf8Path folder, const std::string& fileName);
 
 class WindowSkin {
   public:
@@ -23,12 +24,12 @@ class WindowSkin {
 
     // Start-up, in the main window's created handler: reads the number (missing gives 1,
     // other texts read as an integer), gives the counter its range and paints the window.
-    void load(Form& form, FileSystem& files);
+    void load(Form& form, FileSystem& files, const std::string& folder);
     // The star label: the counter's next number, painted.
     void step(Form& form);
     // Shut-down, in the will-be-destroyed handler: writes the number back. False when the
     // file could not be written; nothing else happens then.
-    bool save(FileSystem& files) const;
+    bool save(FileSystem& files, const std::string& folder) const;
 
     std::int32_t skinNumber() const { return skinNumber_; }
     const SkinCounter& counter() const { return counter_; }

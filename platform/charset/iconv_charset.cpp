@@ -42,7 +42,8 @@ std::string convert(std::string_view input, const char* to, const char* from,
     if (input.empty())
         return output;
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    // iconv_open reports failure as the handle (iconv_t)-1.
+    if (cd == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
         return output;
 
     output.reserve(input.size() * 2);

@@ -158,7 +158,8 @@ class CurlTransport : public HttpTransport {
             if ((name + value).find_first_of("\r\n") != std::string::npos)
                 continue;
             // "Name;" is how curl is told to send a header with an empty value.
-            std::string line = value.empty() ? name + ";" : name + ": " + value;
+            std::string line = name;
+            line += value.empty() ? ";" : ": " + value;
             headers = curl_slist_append(headers, line.c_str());
         }
         // curl's own Accept and Content-Type lines and its 100-continue wait are not part of

@@ -1,5 +1,6 @@
 // FileSystem on Linux: the program's folder from /proc/self/exe, the current directory from
-// std::filesystem, files through C stdio. GBK paths of the programs become UTF-8 file names.
+// std::filesystem, files through C stdio and POSIX calls. Paths are UTF-8, the system's own
+// file names, and pass through unchanged.
 #pragma once
 
 #include "common/file_system.h"
@@ -8,12 +9,12 @@ namespace kestrum {
 
 class PosixFileSystem : public FileSystem {
   public:
-    std::string programFolder() override;
-    std::string currentDirectory() override;
-    bool setCurrentDirectory(const std::string& path) override;
-    bool fileExists(const std::string& path) override;
-    std::optional<std::string> readFile(const std::string& path) override;
-    bool writeFile(const std::string& path, const std::string& bytes) override;
+    Utf8Path programFolder() override;
+    Utf8Path currentDirectory() override;
+    bool setCurrentDirectory(const Utf8Path& path) override;
+    bool fileExists(const Utf8Path& path) override;
+    std::optional<std::string> readFile(const Utf8Path& path) override;
+    bool writeFile(const Utf8Path& path, const std::string& bytes) override;
 };
 
 }  // namespace kestrum

@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "common/charset.h"
+#include "common/form/edit_box_view.h"
 #include "platform/qt/form_list_model.h"
 #include "platform/qt/qt_text.h"
 
@@ -25,9 +26,10 @@ QFont fontOf(const FontSpec& definition) {
     return font;
 }
 
-// Window texts use CR LF; Qt's text widgets use LF.
+// Window texts use CR LF; Qt's text widgets use LF. A huge text shows a bounded view of itself
+// (the form keeps it whole).
 QString toEditText(const std::string& gbkText) {
-    QString text = toQString(gbkText);
+    QString text = toQString(editBoxView(gbkText).text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -78,7 +80,7 @@ FormWidget::~FormWidget() {
         form_.setObserver(nullptr);
 }
 
-QWidget* FormWidget::widgetOf(const std::string& name) const {
+QWidget* FormWidget::widgetOf(std::string_view name) const {
     auto it = widgets_.find(name);
     return it == widgets_.end() ? nullptr : it->second;
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "common/form/form.h"
 
@@ -22,7 +23,7 @@ class FormWidget : public QWidget, public FormObserver {
 
     Form& form() const { return form_; }
     // The widget that shows a control (for tests and dialogs), or null.
-    QWidget* widgetOf(const std::string& name) const;
+    QWidget* widgetOf(std::string_view name) const;
 
     void controlChanged(const Control& control, ControlChange change, int row, int column) override;
     void windowBackgroundChanged() override;
@@ -36,7 +37,7 @@ class FormWidget : public QWidget, public FormObserver {
     void editTextChangedByUser(const Control& control, QPlainTextEdit* edit);
 
     Form& form_;
-    std::map<std::string, QWidget*> widgets_;
+    std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<const QObject*, std::string> namesOfWidgets_;
     std::map<std::string, FormListModel*> listModels_;
     bool applyingEditText_ = false;

@@ -62,7 +62,7 @@ void QtServices::messageBox(const std::string& text, const std::string& caption)
 std::string QtServices::runFileDialog(const FileDialogRequest& request) {
     QWidget* owner = request.owner ? windowOf(*request.owner) : nullptr;
     QFileDialog dialog(owner ? owner->window() : nullptr, toQString(request.title),
-                       toQString(request.initialDirectory));
+                       QString::fromUtf8(request.initialDirectory));
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // No question before replacing a file, and an open dialog takes names of missing files.
@@ -78,18 +78,18 @@ std::string QtServices::runFileDialog(const FileDialogRequest& request) {
         dialog.selectNameFilter(filters.value(index >= 0 && index < filters.size() ? index : 0));
     }
     if (!request.defaultFileName.empty())
-        dialog.selectFile(toQString(request.defaultFileName));
+        dialog.selectFile(QString::fromUtf8(request.defaultFileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return fromQString(dialog.selectedFiles().constFirst());
+    return dialog.selectedFiles().constFirst().toUtf8().toStdString();
 }
 
 std::string QtServices::clipboardText() {
     return fromQString(QGuiApplication::clipboard()->text());
 }
 
-void QtServices::openDocument(const std::string& pathOrAddress) {
-    const QString target = toQString(pathOrAddress);
+void QtServices::openDocument(const Utf8Path& pathOrAddress) {
+    const QString target = QString::fromUtf8(pathOrAddress);
     const QUrl url =
         target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
     QDesktopServices::openUrl(url);

@@ -24,9 +24,9 @@ class QtServices : public Services {
 
     void messageBox(const std::string& text, const std::string& caption) override;
     using Services::messageBox;
-    std::string runFileDialog(const FileDialogRequest& request) override;
+    Utf8Path runFileDialog(const FileDialogRequest& request) override;
     std::string clipboardText() override;
-    void openDocument(const std::string& pathOrAddress) override;
+    void openDocument(const Utf8Path& pathOrAddress) override;
     LocalTime localTime() override;
     void runModal(WindowDefinition definition) override;
     void playMidi(const std::string& midiBytes) override;

@@ -1,6 +1,5 @@
 // The one place where a path of the programs meets a path of the Windows API. Paths across
-// FileSystem are GBK today, so they go through code page 936 here; when they become UTF-8,
-// these two functions are the ones to change.
+// FileSystem are UTF-8 texts, so any name Windows allows can be reached.
 #pragma once
 
 #include <string>
@@ -11,12 +10,11 @@
 namespace kestrum::win32 {
 
 inline std::wstring widePath(std::string_view path) {
-    return wideFromGbk(path);
+    return wideFromUtf8(path);
 }
 
-// A character the programs' encoding cannot hold becomes "?", and such a path is not found.
 inline std::string narrowPath(std::wstring_view path) {
-    return gbkFromWide(path);
+    return utf8FromWide(path);
 }
 
 }  // namespace kestrum::win32

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "common/about/about_window_ids.h"
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "common/path_text.h"
@@ -12,8 +15,10 @@
 namespace kestrum {
 namespace {
 
+namespace ids = about_window::ids;
+
 struct Geometry {
-    const char* name;
+    std::string_view name;
     int x, y, width, height;
 };
 
@@ -37,27 +42,27 @@ TEST(AboutWindow, GeometryOfEachProgram) {
     EXPECT_EQ(tenDay.title, gbk("关于"));
     EXPECT_EQ((std::array{tenDay.x, tenDay.y, tenDay.width, tenDay.height}),
               (std::array{50, 50, 851, 372}));
-    expectGeometry(tenDay, {{"标签_说明", 8, 17, 408, 310},
-                            {"超级链接框3", 435, 23, 120, 32},
-                            {"超级链接框2", 579, 23, 120, 32},
-                            {"超级链接框1", 715, 23, 120, 32},
-                            {"图片框1", 435, 78, 400, 177},
-                            {"标签_1", 504, 254, 331, 48},
-                            {"标签_2", 504, 297, 331, 48},
-                            {"超级链接框4", 432, 296, 120, 32}});
+    expectGeometry(tenDay, {{ids::usageText, 8, 17, 408, 310},
+                            {ids::donationLink, 435, 23, 120, 32},
+                            {ids::blogLink, 579, 23, 120, 32},
+                            {ids::updatesLink, 715, 23, 120, 32},
+                            {ids::picture, 435, 78, 400, 177},
+                            {ids::authorLine, 504, 254, 331, 48},
+                            {ids::contactLine, 504, 297, 331, 48},
+                            {ids::helpLink, 432, 296, 120, 32}});
 
     const WindowDefinition daily = aboutWindow(AboutVariant::Daily, files);
     EXPECT_EQ(daily.title, gbk("关于"));
     EXPECT_EQ((std::array{daily.x, daily.y, daily.width, daily.height}),
               (std::array{50, 50, 851, 399}));
-    expectGeometry(daily, {{"标签_说明", 8, 12, 408, 348},
-                           {"超级链接框3", 435, 34, 120, 32},
-                           {"超级链接框2", 579, 34, 120, 32},
-                           {"超级链接框1", 715, 34, 120, 32},
-                           {"图片框1", 435, 89, 400, 177},
-                           {"标签_1", 504, 265, 331, 48},
-                           {"标签_2", 632, 307, 203, 49},
-                           {"超级链接框4", 440, 307, 120, 32}});
+    expectGeometry(daily, {{ids::usageText, 8, 12, 408, 348},
+                           {ids::donationLink, 435, 34, 120, 32},
+                           {ids::blogLink, 579, 34, 120, 32},
+                           {ids::updatesLink, 715, 34, 120, 32},
+                           {ids::picture, 435, 89, 400, 177},
+                           {ids::authorLine, 504, 265, 331, 48},
+                           {ids::contactLine, 632, 307, 203, 49},
+                           {ids::helpLink, 440, 307, 120, 32}});
 }
 
 TEST(AboutWindow, ContentsAndFonts) {
@@ -66,16 +71,16 @@ TEST(AboutWindow, ContentsAndFonts) {
         SCOPED_TRACE(variant == AboutVariant::TenDay ? "ten-day" : "daily");
         ScriptedServices services;
         Form about(aboutWindow(variant, files), services);
-        EXPECT_EQ(about.control("超级链接框3").caption(), gbk("捐助"));
-        EXPECT_EQ(about.control("超级链接框2").caption(), gbk("新浪博客"));
-        EXPECT_EQ(about.control("超级链接框1").caption(), gbk("软件更新"));
-        EXPECT_EQ(about.control("超级链接框4").caption(), gbk("帮助文件"));
-        for (const char* name : {"超级链接框1", "超级链接框2", "超级链接框3"})
+        EXPECT_EQ(about.control(ids::donationLink).caption(), gbk("捐助"));
+        EXPECT_EQ(about.control(ids::blogLink).caption(), gbk("新浪博客"));
+        EXPECT_EQ(about.control(ids::updatesLink).caption(), gbk("软件更新"));
+        EXPECT_EQ(about.control(ids::helpLink).caption(), gbk("帮助文件"));
+        for (std::string_view name : {ids::updatesLink, ids::blogLink, ids::donationLink})
             EXPECT_FALSE(about.control(name).definition().linkTarget.empty()) << name;
-        EXPECT_EQ(about.control("图片框1").definition().image, resources::aboutPicture());
-        EXPECT_FALSE(about.control("标签_1").caption().empty());
-        EXPECT_FALSE(about.control("标签_2").caption().empty());
-        EXPECT_TRUE(about.control("标签_说明").definition().multiLine);
+        EXPECT_EQ(about.control(ids::picture).definition().image, resources::aboutPicture());
+        EXPECT_FALSE(about.control(ids::authorLine).caption().empty());
+        EXPECT_FALSE(about.control(ids::contactLine).caption().empty());
+        EXPECT_TRUE(about.control(ids::usageText).definition().multiLine);
 
         for (const ControlDefinition& control : about.definition().controls) {
             SCOPED_TRACE(control.name);
@@ -84,7 +89,7 @@ TEST(AboutWindow, ContentsAndFonts) {
             if (control.kind == ControlKind::PictureBox)
                 continue;
             EXPECT_EQ(control.font.bold, link);
-            const bool small = link || control.name == "标签_说明";
+            const bool small = link || control.name == ids::usageText;
             EXPECT_EQ(control.font.pixelHeight, small ? 16 : 19);
         }
     }
@@ -127,7 +132,7 @@ TEST(AboutWindow, PlaysItsSongWhileOpenAndPaintsTheDailyUsageText) {
         SCOPED_TRACE(c.name);
         ScriptedServices services;
         services.whileModalOpen = [&](Form& about) {
-            EXPECT_EQ(about.control("标签_说明").backgroundColour(), c.usageBackground);
+            EXPECT_EQ(about.control(ids::usageText).backgroundColour(), c.usageBackground);
             ASSERT_EQ(services.playedSongs.size(), 1u);
             EXPECT_EQ(services.playedSongs[0], resources::aboutSong());
             EXPECT_TRUE(services.songPlaying);
@@ -144,27 +149,34 @@ TEST(AboutWindow, HelpLinkLooksInTheProgramFolder) {
     MemoryFileSystem files("/opt/kestrum/bin");
     files.setCurrentDirectory("/home/user/elsewhere");
     const std::string separator(1, kPathSeparator);
-    const std::string helpPath = "/opt/kestrum/bin" + separator + gbk("Dovralin 说明.CHM");
+    const std::string helpPath = "/opt/kestrum/bin" + separator + "Dovralin 说明.CHM";  // UTF-8
 
     ScriptedServices daily;
     Form dailyAbout(aboutWindow(AboutVariant::Daily, files), daily);
-    dailyAbout.press("超级链接框4");
+    dailyAbout.press(ids::helpLink);
     EXPECT_EQ(daily.openedDocuments, std::vector<std::string>{helpPath});
 
     // In kestrum_xun the label carries the donation page too, opened before the help file.
     ScriptedServices tenDay;
     Form tenDayAbout(aboutWindow(AboutVariant::TenDay, files), tenDay);
-    tenDayAbout.press("超级链接框4");
+    tenDayAbout.press(ids::helpLink);
     ASSERT_EQ(tenDay.openedDocuments.size(), 2u);
     EXPECT_EQ(tenDay.openedDocuments[0],
-              tenDayAbout.control("超级链接框3").definition().linkTarget);
+              tenDayAbout.control(ids::donationLink).definition().linkTarget);
     EXPECT_EQ(tenDay.openedDocuments[1], helpPath);
 
     MemoryFileSystem rootInstall(separator);  // a folder that already ends with the separator
     ScriptedServices root;
     Form rootAbout(aboutWindow(AboutVariant::Daily, rootInstall), root);
-    rootAbout.press("超级链接框4");
-    EXPECT_EQ(root.openedDocuments, std::vector<std::string>{separator + gbk("Dovralin 说明.CHM")});
+    rootAbout.press(ids::helpLink);
+    EXPECT_EQ(root.openedDocuments, std::vector<std::string>{separator + "Dovralin 说明.CHM"});
+
+    MemoryFileSystem unusual("/opt/程序 😀 ไทย 한국");  // names GBK cannot hold
+    ScriptedServices unusualServices;
+    Form unusualAbout(aboutWindow(AboutVariant::Daily, unusual), unusualServices);
+    unusualAbout.press(ids::helpLink);
+    EXPECT_EQ(unusualServices.openedDocuments,
+              std::vector<std::string>{"/opt/程序 😀 ไทย 한국" + separator + "Dovralin 说明.CHM"});
 }
 
 }  // namespace

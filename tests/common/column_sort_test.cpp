@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -177,6 +179,91 @@ TEST(ColumnSort, LeftRangeIsSortedWithAllItsDrawsBeforeTheRight) {
         sorted = idsOf(items);
     });
     EXPECT_EQ(sorted, reference);
+}
+
+// The sort as it stood before ranges of equal keys were made cheap: every partition compares
+// its whole range. The fast form must draw the same pivots and make the same exchanges.
+template <typename Key>
+void referenceSort(std::vector<Item>& table, Key Item::*key, bool smallestFirst) {
+    auto comesBefore = [smallestFirst](Key a, Key pivot) {
+        return smallestFirst ? a < pivot : a > pivot;
+    };
+    auto exchange = [&table](int a, int b) {
+        if (a != b)
+            std::swap(table[a - 1], table[b - 1]);
+    };
+    std::vector<std::pair<int, int>> pending{{1, static_cast<int>(table.size())}};
+    while (!pending.empty()) {
+        const auto [low, high] = pending.back();
+        pending.pop_back();
+        if (low >= high)
+            continue;
+        exchange(low, nextPivotIndex(low, high));
+        int boundary = low;
+        for (int i = low + 1; i <= high; ++i) {
+            if (comesBefore(table[i - 1].*key, table[low - 1].*key)) {
+                ++boundary;
+                exchange(boundary, i);
+            }
+        }
+        exchange(low, boundary);
+        pending.emplace_back(boundary + 1, high);
+        pending.emplace_back(low, boundary - 1);
+    }
+}
+
+TEST(ColumnSort, SamePermutationAndDrawsAsTheFullPartitionSort) {
+    struct Shape {
+        const char* name;
+        int size;
+        std::function<float(int)> key;  // key of the item at 0-based position i
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Shape shapes[] = {
+        {"all equal", 2000, [](int) { return 7.0f; }},
+        {"all equal but the last, larger", 1500, [](int i) { return i == 1499 ? 9.0f : 7.0f; }},
+        {"all equal but the first, smaller", 1500, [](int i) { return i == 0 ? 1.0f : 7.0f; }},
+        {"runs of equal keys", 2000, [](int i) { return static_cast<float>(i / 250); }},
+        {"runs descending", 2000, [](int i) { return static_cast<float>(8 - i / 250); }},
+        {"three values shuffled", 1000, [](int i) { return static_cast<float>((i * 37) % 3); }},
+        {"distinct", 1000, [](int i) { return static_cast<float>((i * 7919) % 1000); }},
+        {"zero and negative zero", 600, [](int i) { return i % 2 ? 0.0f : -0.0f; }},
+        {"equal keys around NaNs", 800, [nan](int i) { return i % 50 == 3 ? nan : 2.0f; }},
+        {"two", 2, [](int) { return 1.0f; }},
+        {"one", 1, [](int) { return 1.0f; }},
+    };
+    for (const Shape& shape : shapes) {
+        std::vector<Item> items;
+        for (int i = 0; i < shape.size; ++i)
+            items.push_back({i + 1, shape.key(i), static_cast<std::int32_t>(shape.key(i)), ""});
+        for (int variant = 0; variant < 3; ++variant) {
+            std::vector<int> expected, actual;
+            std::uint32_t expectedState = 0, actualState = 0;
+            onFreshThread([&] {
+                std::vector<Item> copy = items;
+                if (variant == 2)
+                    referenceSort(copy, &Item::count, false);
+                else
+                    referenceSort(copy, &Item::change, variant == 0);
+                expected = idsOf(copy);
+                expectedState = PivotRandom;
+            });
+            onFreshThread([&] {
+                std::vector<Item> copy = items;
+                const auto last = static_cast<std::int64_t>(copy.size());
+                if (variant == 0)
+                    byChangeAscending(copy, 1, last);
+                else if (variant == 1)
+                    byChangeDescending(copy, 1, last);
+                else
+                    byCountDescending(copy, 1, last);
+                actual = idsOf(copy);
+                actualState = PivotRandom;
+            });
+            EXPECT_EQ(actual, expected) << shape.name << ", variant " << variant;
+            EXPECT_EQ(actualState, expectedState) << shape.name << ", variant " << variant;
+        }
+    }
 }
 
 TEST(ColumnSort, FiveThousandEqualKeysDoNotExhaustTheStack) {

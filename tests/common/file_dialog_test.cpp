@@ -119,6 +119,29 @@ TEST(FileDialog, PathLongerThanTheRoomLeftFailsLikeACancel) {
     EXPECT_EQ(dialog.save(options), "/a/b/c.txt");
 }
 
+TEST(PathText, GbkNamesBecomeUtf8PathsInTheirFolder) {
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::string gbkName;
+        std::string path;
+    };
+    const std::string s(1, kPathSeparator);
+    const Case cases[] = {
+        {"settings file", "/opt/kestrum", gbk("Kestrum.旬.ini"),
+         "/opt/kestrum" + s + "Kestrum.旬.ini"},
+        {"folder GBK cannot hold", "/home/😀/ไทย/한국", gbk("Kestrum.日.ini"),
+         "/home/😀/ไทย/한국" + s + "Kestrum.日.ini"},
+        {"folder with the separator", s, gbk("Dovralin 说明.CHM"), s + "Dovralin 说明.CHM"},
+        {"ASCII date-time name", "", "2021-11-20-09-05-07", s + "2021-11-20-09-05-07"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pathInFolder(c.folder, c.gbkName), c.path) << c.name;
+        EXPECT_EQ(pathFromGbk(c.gbkName), c.path.substr(c.path.rfind(kPathSeparator) + 1))
+            << c.name;
+    }
+}
+
 TEST(PathText, WithTrailingSeparatorExtendsTheCallersText) {
     struct Case {
         std::string in;

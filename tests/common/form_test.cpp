@@ -28,30 +28,29 @@ WindowDefinition sampleWindow(Calls& calls) {
     window.onDestroying = calls.record("destroying");
 
     ControlDefinition label =
-        makeControl(ControlKind::Label, "标签_计算", 10, 10, 80, 30, gbk("计算"));
+        makeControl(ControlKind::Label, "compute", 10, 10, 80, 30, gbk("计算"));
     label.onLeftPressed = calls.record("left pressed");
     label.onLeftReleased = calls.record("left released");
     label.onRightPressed = calls.record("right pressed");
     window.controls.push_back(label);
 
-    window.controls.push_back(makeControl(ControlKind::Frame, "外形框1", 0, 50, 200, 40));
-    window.controls.push_back(makeControl(ControlKind::Frame, "外形框2", 0, 100, 200, 40));
+    window.controls.push_back(makeControl(ControlKind::Frame, "frameA", 0, 50, 200, 40));
+    window.controls.push_back(makeControl(ControlKind::Frame, "frameB", 0, 100, 200, 40));
     int x = 0;
-    for (const char* name : {"单选框1", "单选框2", "单选框3"})
+    for (const char* name : {"radioA1", "radioA2", "radioA3"})
         window.controls.push_back(
-            makeControl(ControlKind::RadioButton, name, x += 30, 8, 24, 32, "", "外形框1"));
+            makeControl(ControlKind::RadioButton, name, x += 30, 8, 24, 32, "", "frameA"));
     window.controls[3].checked = true;
     window.controls.push_back(
-        makeControl(ControlKind::RadioButton, "单选框6", 30, 8, 24, 32, "", "外形框2"));
+        makeControl(ControlKind::RadioButton, "radioB1", 30, 8, 24, 32, "", "frameB"));
     window.controls.back().checked = true;
 
-    ControlDefinition link =
-        makeControl(ControlKind::HyperlinkLabel, "超级链接框1", 0, 150, 120, 32);
+    ControlDefinition link = makeControl(ControlKind::HyperlinkLabel, "link", 0, 150, 120, 32);
     link.linkTarget = "http://example.invalid/";
     link.onLeftPressed = calls.record("link handler");
     window.controls.push_back(link);
 
-    ControlDefinition list = makeControl(ControlKind::ListView, "超级列表框2", 100, 0, 200, 100);
+    ControlDefinition list = makeControl(ControlKind::ListView, "list", 100, 0, 200, 100);
     list.columns = {{gbk("代码"), 100}, {gbk("名称"), 120}};
     window.controls.push_back(list);
     return window;
@@ -63,14 +62,14 @@ TEST(Form, EventsCallTheirBoundHandlersUnlessTheControlIsDisabled) {
     Form form(sampleWindow(calls), services);
 
     form.fireCreated();
-    form.press("标签_计算");
-    form.release("标签_计算");
-    form.rightPress("标签_计算");
-    form.control("标签_计算").setEnabled(false);
-    form.press("标签_计算");
-    form.release("标签_计算");
-    form.rightPress("标签_计算");
-    form.press("外形框1");  // no handler bound: nothing happens
+    form.press("compute");
+    form.release("compute");
+    form.rightPress("compute");
+    form.control("compute").setEnabled(false);
+    form.press("compute");
+    form.release("compute");
+    form.rightPress("compute");
+    form.press("frameA");  // no handler bound: nothing happens
     form.fireDestroying();
 
     EXPECT_EQ(calls.names, (std::vector<std::string>{"created", "left pressed", "left released",
@@ -81,17 +80,17 @@ TEST(Form, StartsFromTheDefinition) {
     Calls calls;
     ScriptedServices services;
     Form form(sampleWindow(calls), services);
-    const Control& label = form.control("标签_计算");
+    const Control& label = form.control("compute");
     EXPECT_EQ(label.caption(), gbk("计算"));
     EXPECT_TRUE(label.isEnabled());
     EXPECT_FALSE(label.textColour().has_value());
     EXPECT_FALSE(form.backgroundColour().has_value());
-    EXPECT_TRUE(form.control("单选框1").isChecked());
-    EXPECT_FALSE(form.control("单选框2").isChecked());
-    EXPECT_TRUE(form.control("单选框6").isChecked());
-    EXPECT_TRUE(form.has("超级列表框2"));
-    EXPECT_FALSE(form.has("超级列表框9"));
-    EXPECT_DEATH(form.control("超级列表框9"), "超级列表框9");
+    EXPECT_TRUE(form.control("radioA1").isChecked());
+    EXPECT_FALSE(form.control("radioA2").isChecked());
+    EXPECT_TRUE(form.control("radioB1").isChecked());
+    EXPECT_TRUE(form.has("list"));
+    EXPECT_FALSE(form.has("missingList"));
+    EXPECT_DEATH(form.control("missingList"), "missingList");
 }
 
 TEST(Form, ClickOnRadioButtonChecksItAndClearsOnlyItsOwnGroup) {
@@ -99,27 +98,27 @@ TEST(Form, ClickOnRadioButtonChecksItAndClearsOnlyItsOwnGroup) {
     ScriptedServices services;
     Form form(sampleWindow(calls), services);
 
-    form.press("单选框3");
-    EXPECT_FALSE(form.control("单选框1").isChecked());
-    EXPECT_FALSE(form.control("单选框2").isChecked());
-    EXPECT_TRUE(form.control("单选框3").isChecked());
-    EXPECT_TRUE(form.control("单选框6").isChecked()) << "another frame's group is untouched";
+    form.press("radioA3");
+    EXPECT_FALSE(form.control("radioA1").isChecked());
+    EXPECT_FALSE(form.control("radioA2").isChecked());
+    EXPECT_TRUE(form.control("radioA3").isChecked());
+    EXPECT_TRUE(form.control("radioB1").isChecked()) << "another frame's group is untouched";
 
     // Setting the state directly touches only that button, as the window's own calls do.
-    form.control("单选框1").setChecked(true);
-    EXPECT_TRUE(form.control("单选框1").isChecked());
-    EXPECT_TRUE(form.control("单选框3").isChecked());
+    form.control("radioA1").setChecked(true);
+    EXPECT_TRUE(form.control("radioA1").isChecked());
+    EXPECT_TRUE(form.control("radioA3").isChecked());
 
-    form.control("单选框2").setEnabled(false);
-    form.press("单选框2");
-    EXPECT_FALSE(form.control("单选框2").isChecked());
+    form.control("radioA2").setEnabled(false);
+    form.press("radioA2");
+    EXPECT_FALSE(form.control("radioA2").isChecked());
 }
 
 TEST(Form, HyperlinkOpensItsTargetThenRunsItsHandler) {
     Calls calls;
     ScriptedServices services;
     Form form(sampleWindow(calls), services);
-    form.press("超级链接框1");
+    form.press("link");
     EXPECT_EQ(services.openedDocuments, std::vector<std::string>{"http://example.invalid/"});
     EXPECT_EQ(calls.names, std::vector<std::string>{"link handler"});
 }
@@ -128,7 +127,7 @@ TEST(Form, ListRowsAndCells) {
     Calls calls;
     ScriptedServices services;
     Form form(sampleWindow(calls), services);
-    Control& list = form.control("超级列表框2");
+    Control& list = form.control("list");
 
     EXPECT_EQ(list.appendRow(), 0);
     EXPECT_EQ(list.appendRow(), 1);
@@ -166,11 +165,11 @@ TEST(Form, ObserverSeesEveryChangeInOrder) {
     form.setObserver(&log);
 
     form.setBackgroundColour(0);
-    form.control("标签_计算").setCaption("x");
-    form.control("超级列表框2").appendRow();
-    form.control("超级列表框2").setCell(0, 1, "y");
-    form.control("超级列表框2").clearRows();
-    form.press("单选框2");
+    form.control("compute").setCaption("x");
+    form.control("list").appendRow();
+    form.control("list").setCell(0, 1, "y");
+    form.control("list").clearRows();
+    form.press("radioA2");
 
     const auto entry = [](const char* name, ControlChange change, int row, int column) {
         return std::string(name) + " " + std::to_string(static_cast<int>(change)) + " " +
@@ -178,12 +177,12 @@ TEST(Form, ObserverSeesEveryChangeInOrder) {
     };
     EXPECT_EQ(log.entries, (std::vector<std::string>{
                                "window",
-                               entry("标签_计算", ControlChange::Caption, -1, -1),
-                               entry("超级列表框2", ControlChange::RowAppended, 0, -1),
-                               entry("超级列表框2", ControlChange::CellText, 0, 1),
-                               entry("超级列表框2", ControlChange::RowsCleared, -1, -1),
-                               entry("单选框1", ControlChange::Checked, -1, -1),
-                               entry("单选框2", ControlChange::Checked, -1, -1),
+                               entry("compute", ControlChange::Caption, -1, -1),
+                               entry("list", ControlChange::RowAppended, 0, -1),
+                               entry("list", ControlChange::CellText, 0, 1),
+                               entry("list", ControlChange::RowsCleared, -1, -1),
+                               entry("radioA1", ControlChange::Checked, -1, -1),
+                               entry("radioA2", ControlChange::Checked, -1, -1),
                            }));
 }
 

@@ -177,5 +177,35 @@ TEST(UpperText, FoldsAsciiLettersOnly) {
     EXPECT_EQ(upperText(""), "");
 }
 
+TEST(LineBoundsAt, EveryLineEndCountsAlike) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t start;
+        std::size_t end;
+        std::size_t next;
+    };
+    const Case cases[] = {
+        {"CR LF", "ab\r\ncd", 0, 2, 4},
+        {"LF alone", "ab\ncd", 0, 2, 3},
+        {"CR alone", "ab\rcd", 0, 2, 3},
+        {"CR CR LF ends at the first CR", "ab\r\r\n", 0, 2, 3},
+        {"LF CR is two ends", "ab\n\rcd", 0, 2, 3},
+        {"no line end", "abc", 0, 3, 3},
+        {"CR at the very end", "ab\r", 0, 2, 3},
+        {"from a later start", "ab\ncd\ne", 3, 5, 6},
+        {"empty line", "\r\nx", 0, 0, 2},
+        {"start at the end", "ab", 2, 2, 2},
+        {"two-byte character kept whole", gbk("资金") + "\n", 0, 4, 5},
+        // A lead byte takes the next byte as its trail, as every search here does.
+        {"lead byte before LF", "a\x81\nb\nc", 0, 4, 5},
+    };
+    for (const Case& c : cases) {
+        const LineBounds bounds = lineBoundsAt(c.text, c.start);
+        EXPECT_EQ(bounds.end, c.end) << c.name;
+        EXPECT_EQ(bounds.next, c.next) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kestrum

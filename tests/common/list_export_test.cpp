@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/charset.h"
 #include "common/form/form.h"
 #include "support/scripted_services.h"
 
@@ -50,12 +51,12 @@ TEST(ListExport, TrimLineBreaks) {
 
 TEST(ListExport, ListToTextUsesTheFirstTwoColumnsInRowOrder) {
     WindowDefinition window;
-    ControlDefinition list = makeControl(ControlKind::ListView, "超级列表框2", 0, 0, 100, 100);
+    ControlDefinition list = makeControl(ControlKind::ListView, "list", 0, 0, 100, 100);
     list.columns = {{"a", 10}, {"b", 10}, {"c", 10}};
     window.controls.push_back(list);
     ScriptedServices services;
     Form form(window, services);
-    Control& rows = form.control("超级列表框2");
+    Control& rows = form.control("list");
     EXPECT_EQ(listToText(rows), "");
     const char* cells[][3] = {{"600000", "A", "9.9"}, {"", "", "x"}, {"300750", "C", ""}};
     for (const auto& cell : cells) {
@@ -64,6 +65,40 @@ TEST(ListExport, ListToTextUsesTheFirstTwoColumnsInRowOrder) {
             rows.setCell(row, column, cell[column]);
     }
     EXPECT_EQ(listToText(rows), "600000\tA\r\n\t\r\n300750\tC");
+}
+
+TEST(ListExport, LineBreaksAndTabsInsideACellBecomeBlanks) {
+    struct Case {
+        const char* name;
+        std::string code;
+        std::string stockName;
+        std::string line;
+    };
+    const std::string bank = gbk("浦发银行");
+    const Case cases[] = {
+        {"CR LF inside a name", "600000", gbk("浦发") + "\r\n" + gbk("银行"),
+         "600000\t" + gbk("浦发") + "  " + gbk("银行")},
+        {"LF alone and CR alone", "600000", "A\nB\rC", "600000\tA B C"},
+        {"TAB inside a code", "600\t000", bank, "600 000\t" + bank},
+        {"name that ends with CR LF keeps its blanks", "600000", bank + "\r\n",
+         "600000\t" + bank + "  "},
+        {"code that is only a line break", "\r\n", bank, "  \t" + bank},
+    };
+    WindowDefinition window;
+    ControlDefinition list = makeControl(ControlKind::ListView, "list", 0, 0, 100, 100);
+    list.columns = {{"a", 10}, {"b", 10}};
+    window.controls.push_back(list);
+    ScriptedServices services;
+    for (const Case& c : cases) {
+        Form form(window, services);
+        Control& rows = form.control("list");
+        for (int copy = 0; copy < 2; ++copy) {
+            const int row = rows.appendRow();
+            rows.setCell(row, 0, c.code);
+            rows.setCell(row, 1, c.stockName);
+        }
+        EXPECT_EQ(listToText(rows), c.line + "\r\n" + c.line) << c.name;
+    }
 }
 
 }  // namespace

@@ -52,9 +52,66 @@ TEST(ProfileText, WritingChangesOnlyTheOneEntry) {
          "[S]\r\na=1\r\nk=1\r\n\r\n[T]\r\nb=2\r\n"},
         {"adds under an empty section at the end", "[S]", "[S]\r\nk=1\r\n"},
         {"appends the section", "[T]\r\nb=2", "[T]\r\nb=2\r\n[S]\r\nk=1\r\n"},
+        {"a last line ending in a lone CR gets its LF", "[S]\r", "[S]\r\nk=1\r\n"},
+        {"appends the section after a lone CR", "[T]\r\nb= 2 \r", "[T]\r\nb= 2 \r\n[S]\r\nk=1\r\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(withProfileValue(c.before, "S", "k", "1"), c.after) << c.name;
+    for (const Case& c : cases) {
+        const std::string after = withProfileValue(c.before, "S", "k", "1");
+        EXPECT_EQ(after, c.after) << c.name;
+        EXPECT_EQ(profileValue(after, "S", "k"), "1") << c.name;
+        EXPECT_EQ(profileValue(after, "T", "b"), profileValue(c.before, "T", "b")) << c.name;
+    }
+}
+
+// Files saved by an editor as UTF-8 with a byte-order mark: the callers' names and values are
+// GBK, the file's own text stays UTF-8.
+const std::string kMark = "\xEF\xBB\xBF";
+
+TEST(ProfileText, Utf8FileWithByteOrderMarkIsReadInUtf8) {
+    struct Case {
+        const char* name;
+        std::string file;                  // UTF-8 after the mark
+        std::string key;                   // UTF-8, handed over as GBK
+        std::optional<std::string> value;  // UTF-8, expected back as GBK
+    };
+    const Case cases[] = {
+        {"value of the section", kMark + "[设置]\r\n颜色=2\r\n", "颜色", "2"},
+        {"section on the first line, right after the mark", kMark + "[设置]\n颜色 = 2", "颜色",
+         "2"},
+        {"non-ASCII value comes back as GBK", kMark + "[设置]\r\n颜色=二\r\n", "颜色", "二"},
+        {"ASCII case after a character of three bytes", kMark + "[设置]\r\n设A=5\r\n", "设a", "5"},
+        {"key missing", kMark + "[设置]\r\n字体=x\r\n", "颜色", std::nullopt},
+        {"only the mark", kMark, "颜色", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto value = profileValue(c.file, gbk("设置"), gbk(c.key));
+        const std::optional<std::string> expected =
+            c.value ? std::optional<std::string>(gbk(*c.value)) : std::nullopt;
+        EXPECT_EQ(value, expected) << c.name;
+    }
+}
+
+TEST(ProfileText, Utf8FileWithByteOrderMarkIsWrittenInUtf8) {
+    struct Case {
+        const char* name;
+        std::string before;  // UTF-8 after the mark
+        std::string after;
+    };
+    const Case cases[] = {
+        {"replaces the value, keeps the mark and every other line",
+         kMark + "; 注释 😀\r\n[设置]\r\n颜色=2\r\n[其他]\r\nk=ไทย 한국\r\n",
+         kMark + "; 注释 😀\r\n[设置]\r\n颜色=1\r\n[其他]\r\nk=ไทย 한국\r\n"},
+        {"adds the key to the section", kMark + "[设置]\r\n字体=x\r\n",
+         kMark + "[设置]\r\n字体=x\r\n颜色=1\r\n"},
+        {"appends the section in UTF-8", kMark + "[其他]\r\nk=v",
+         kMark + "[其他]\r\nk=v\r\n[设置]\r\n颜色=1\r\n"},
+        {"only the mark", kMark, kMark + "[设置]\r\n颜色=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string after = withProfileValue(c.before, gbk("设置"), gbk("颜色"), "1");
+        EXPECT_EQ(after, c.after) << c.name;
+        EXPECT_EQ(profileValue(after, gbk("设置"), gbk("颜色")), "1") << c.name;
+    }
 }
 
 }  // namespace

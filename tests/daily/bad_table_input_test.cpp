@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 #include "daily/table_text.h"
 #include "support/example_tables.h"
 #include "support/memory_file_system.h"
@@ -18,19 +20,21 @@
 namespace kestrum {
 namespace {
 
+namespace ids = daily::ids;
+
 class BadTableInput : public ::testing::Test {
   protected:
     BadTableInput() { form.fireCreated(); }
     ~BadTableInput() override { services.pumpUiWork(); }
 
-    void importFile(const char* label, const std::string& bytes) {
-        const std::string path = std::string("/data/") + label + ".txt";
+    void importFile(std::string_view label, const std::string& bytes) {
+        const std::string path = "/data/" + std::string(label) + ".txt";
         files.files[path] = bytes;
         services.dialogAnswers = {path};
         form.press(label);
     }
 
-    bool idle() { return form.control("标签_计算").isEnabled(); }
+    bool idle() { return form.control(ids::computeLabel).isEnabled(); }
 
     ScriptedServices services;
     MemoryFileSystem files;
@@ -59,16 +63,16 @@ TEST_F(BadTableInput, MalformedTablesGiveAnEmptyListAndIdle) {
         {"numbers no one writes", "head\r\n1 A a 1e400 --5 " + gbk("1e400亿") + "\r\n2 B b " +
                                       gbk("１２.５ ２ ０.７亿") + "\r\n"},
     };
-    importFile("标签2", period);
-    importFile("标签3", forecast);
+    importFile(ids::periodStatsImport, period);
+    importFile(ids::profitForecastImport, forecast);
     for (const Case& c : cases) {
-        importFile("标签1", c.fundFlow);
-        form.press("标签_计算");
+        importFile(ids::fundFlowImport, c.fundFlow);
+        form.press(ids::computeLabel);
         ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); })) << c.name;
-        EXPECT_EQ(form.control("标签_计算").caption(), gbk("计算")) << c.name;
+        EXPECT_EQ(form.control(ids::computeLabel).caption(), gbk("计算")) << c.name;
     }
     // The last case: 1e400亿 is an infinite inflow, full-width digits read as ASCII.
-    const Control& list = form.control("超级列表框2");
+    const Control& list = form.control(ids::resultList);
     ASSERT_EQ(list.rowCount(), 2);
     const int a = list.cell(0, 0) == "A" ? 0 : 1;  // equal keys: the sort decides the order
     EXPECT_EQ(list.rows()[a],
@@ -107,25 +111,45 @@ TEST_F(BadTableInput, HugeTableIsComputed) {
     ASSERT_FALSE(flow.empty());
     // The repeated rows are outflows, so the result stays the sample's own; what this shows
     // is the reading and joining of a huge table.
-    importFile("标签1", hugeTable(flow, true));
-    importFile("标签2", readExampleTable("阶段统计.txt"));
-    importFile("标签3", readExampleTable("盈利预测.txt"));
-    form.press("标签_计算");
+    importFile(ids::fundFlowImport, hugeTable(flow, true));
+    importFile(ids::periodStatsImport, readExampleTable("阶段统计.txt"));
+    importFile(ids::profitForecastImport, readExampleTable("盈利预测.txt"));
+    form.press(ids::computeLabel);
     ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); }, std::chrono::seconds(100)));
     EXPECT_GT(program.fundFlowRecords.size(), kHugeTableBytes / 125);  // rows of about 120 bytes
     EXPECT_GT(program.resultRecords.size(), 0u);
-    EXPECT_EQ(form.control("超级列表框2").rowCount(),
+    EXPECT_EQ(form.control(ids::resultList).rowCount(),
               static_cast<int>(program.resultRecords.size()));
 }
 
+// The edit box's widget shows a bounded view of such a text; the table itself stays whole: a
+// row after a 5 MB line is computed like any other.
+TEST_F(BadTableInput, RowsAfterAHugeLineReachTheComputation) {
+    const std::string heading = gbk("序号 代码 名称 最新 涨幅% 主力净流入\r\n");
+    const std::string table = heading + "1 600000 a 7.5 1.2 " + gbk("1亿") + "\r\n" +
+                              std::string(5'000'000, 'x') + "\r\n" + "2 000001 b 8.5 2.2 " +
+                              gbk("2亿") + "\r\n";
+    importFile(ids::periodStatsImport, "head\r\n");
+    importFile(ids::profitForecastImport, "head\r\n");
+    importFile(ids::fundFlowImport, table);
+    EXPECT_EQ(program.fundFlowText, table);
+    EXPECT_EQ(form.control(ids::tableTextBox).text(), table);
+    form.press(ids::computeLabel);
+    ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); }));
+    const Control& list = form.control(ids::resultList);
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ((std::set<std::string>{list.cell(0, 0), list.cell(1, 0)}),
+              (std::set<std::string>{"600000", "000001"}));
+}
+
 TEST_F(BadTableInput, ClosingDuringAHugeComputationStopsIt) {
-    importFile("标签1", hugeTable(readExampleTable("资金流向.txt"), false));
-    importFile("标签2", "head\r\n");  // every change 0: the slowest sort there is
-    importFile("标签3", "head\r\n");
-    form.press("标签_计算");
+    importFile(ids::fundFlowImport, hugeTable(readExampleTable("资金流向.txt"), false));
+    importFile(ids::periodStatsImport, "head\r\n");  // every change 0: the slowest sort there is
+    importFile(ids::profitForecastImport, "head\r\n");
+    form.press(ids::computeLabel);
     form.fireDestroying();  // waits for the worker, which gives up its sort
     services.pumpUiWork();
-    EXPECT_EQ(form.control("超级列表框2").rowCount(), 0);
+    EXPECT_EQ(form.control(ids::resultList).rowCount(), 0);
     EXPECT_TRUE(program.resultRecords.empty());
 }
 

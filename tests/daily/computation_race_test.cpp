@@ -10,11 +10,14 @@
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
 
 namespace kestrum {
 namespace {
+
+namespace ids = daily::ids;
 
 std::string fundFlowTable(int rows, int seed) {
     std::string text = gbk("序号 代码 名称 最新 涨幅 主力净流入\r\n");
@@ -56,32 +59,35 @@ TEST(ComputationRace, ImportsHeadingsAndClosingDuringComputations) {
         });
         Form form(daily::mainWindow(program), services);
         form.fireCreated();
-        const char* ranges[] = {"标签12", "标签13", "标签14"};
-        const char* headings[] = {"标签7", "标签15", "标签8"};
+        const std::string_view ranges[] = {ids::rangeBelowZeroLabel, ids::rangeZeroToTwentyLabel,
+                                           ids::rangeAboveTwentyLabel};
+        const std::string_view headings[] = {ids::twentyDayChangeSortHeading,
+                                             ids::netInflowSortHeading,
+                                             ids::reportCountSortHeading};
         services.clipboard = periodTable(400);
-        form.rightPress("标签2");
+        form.rightPress(ids::periodStatsImport);
         services.clipboard = forecastTable(400);
-        form.rightPress("标签3");
+        form.rightPress(ids::profitForecastImport);
         for (int round = 0; round < 20; ++round) {
             services.clipboard = fundFlowTable(400, round);
-            form.rightPress("标签1");
-            form.press("标签_计算");
-            ASSERT_FALSE(form.control("标签_计算").isEnabled());
+            form.rightPress(ids::fundFlowImport);
+            form.press(ids::computeLabel);
+            ASSERT_FALSE(form.control(ids::computeLabel).isEnabled());
             // While the worker runs: everything else the user can click.
             services.clipboard = fundFlowTable(50, round + 1);
-            form.rightPress("标签1");
+            form.rightPress(ids::fundFlowImport);
             services.dialogAnswers = {"/data/flow.txt"};
-            form.press("标签1");
+            form.press(ids::fundFlowImport);
             form.press(ranges[round % 3]);
             form.press(headings[round % 3]);
-            ASSERT_TRUE(
-                services.pumpUiWorkUntil([&] { return form.control("标签_计算").isEnabled(); }));
+            ASSERT_TRUE(services.pumpUiWorkUntil(
+                [&] { return form.control(ids::computeLabel).isEnabled(); }));
             form.press(headings[(round + 1) % 3]);
-            EXPECT_EQ(form.control("超级列表框2").rowCount(),
+            EXPECT_EQ(form.control(ids::resultList).rowCount(),
                       static_cast<int>(program.resultRecords.size()));
         }
         // Close while a computation runs; its result must not reach the closed window.
-        form.press("标签_计算");
+        form.press(ids::computeLabel);
         form.fireDestroying();
         services.pumpUiWork();
     }

@@ -15,11 +15,14 @@
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
 
 namespace kestrum {
 namespace {
+
+namespace ids = daily::ids;
 
 using Texts = std::vector<std::string>;
 
@@ -68,7 +71,7 @@ class ChangeLog : public FormObserver {
     Texts entries;
 };
 
-std::string entry(const char* name, ControlChange change) {
+std::string entry(std::string_view name, ControlChange change) {
     return std::string(name) + ":" + std::to_string(static_cast<int>(change));
 }
 
@@ -96,29 +99,29 @@ class DailyWindow : public ::testing::Test {
         services.pumpUiWork();
     }
 
-    Control& control(const char* name) { return form.control(name); }
-    bool idle() { return control("标签_计算").isEnabled(); }
+    Control& control(std::string_view name) { return form.control(name); }
+    bool idle() { return control(ids::computeLabel).isEnabled(); }
 
     void importAll(const std::vector<Stock>& stocks) {
-        paste("标签1", fundFlowTable(stocks));
-        paste("标签2", periodTable(stocks));
-        paste("标签3", forecastTable(stocks));
+        paste(ids::fundFlowImport, fundFlowTable(stocks));
+        paste(ids::periodStatsImport, periodTable(stocks));
+        paste(ids::profitForecastImport, forecastTable(stocks));
     }
 
-    void paste(const char* label, const std::string& text) {
+    void paste(std::string_view label, const std::string& text) {
         services.clipboard = text;
         form.rightPress(label);
     }
 
     // Clicks "计算" and lets the worker's hand-over run.
     void compute() {
-        form.press("标签_计算");
+        form.press(ids::computeLabel);
         ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); }));
     }
 
     Texts column(int index) {
         Texts texts;
-        const Control& list = control("超级列表框2");
+        const Control& list = control(ids::resultList);
         for (int row = 0; row < list.rowCount(); ++row)
             texts.push_back(list.cell(row, index));
         return texts;
@@ -131,19 +134,19 @@ class DailyWindow : public ::testing::Test {
 };
 
 TEST_F(DailyWindow, RefusesToComputeWithoutAllThreeTables) {
-    paste("标签1", fundFlowTable({{"600000", gbk("1亿"), "", "0"}}));
-    paste("标签2", periodTable({}));
-    form.press("标签_计算");
+    paste(ids::fundFlowImport, fundFlowTable({{"600000", gbk("1亿"), "", "0"}}));
+    paste(ids::periodStatsImport, periodTable({}));
+    form.press(ids::computeLabel);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, kMissingImports);
     EXPECT_EQ(services.messages[0].caption, gbk("信息："));
     EXPECT_TRUE(idle());
-    EXPECT_EQ(control("标签_计算").caption(), gbk("计算"));
+    EXPECT_EQ(control(ids::computeLabel).caption(), gbk("计算"));
 
     // All three imported, but the edit box emptied by hand.
-    paste("标签3", forecastTable({}));
-    control("编辑框1").setText("");
-    form.press("标签_计算");
+    paste(ids::profitForecastImport, forecastTable({}));
+    control(ids::tableTextBox).setText("");
+    form.press(ids::computeLabel);
     EXPECT_EQ(services.messages.size(), 2u);
     EXPECT_TRUE(idle());
 }
@@ -152,19 +155,19 @@ TEST_F(DailyWindow, BusyStateAndItsEndInOrder) {
     importAll({{"A", gbk("1亿"), "-1", "0"}, {"B", gbk("2亿"), "-2", "0"}});
     ChangeLog log;
     form.setObserver(&log);
-    form.press("标签_计算");
+    form.press(ids::computeLabel);
     EXPECT_FALSE(idle());
-    EXPECT_EQ(control("标签_计算").caption(), gbk("   计算..."));
-    form.press("标签_计算");  // ignored while busy
-    EXPECT_EQ(log.entries, (Texts{entry("标签_计算", ControlChange::Enabled),
-                                  entry("超级列表框2", ControlChange::RowsCleared),
-                                  entry("标签_计算", ControlChange::Caption)}));
+    EXPECT_EQ(control(ids::computeLabel).caption(), gbk("   计算..."));
+    form.press(ids::computeLabel);  // ignored while busy
+    EXPECT_EQ(log.entries, (Texts{entry(ids::computeLabel, ControlChange::Enabled),
+                                  entry(ids::resultList, ControlChange::RowsCleared),
+                                  entry(ids::computeLabel, ControlChange::Caption)}));
     log.entries.clear();
     ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); }));
-    EXPECT_EQ(log.entries, (Texts{entry("超级列表框2", ControlChange::RowsCleared),
-                                  entry("标签_计算", ControlChange::Enabled),
-                                  entry("标签_计算", ControlChange::Caption)}));
-    EXPECT_EQ(control("标签_计算").caption(), gbk("计算"));
+    EXPECT_EQ(log.entries, (Texts{entry(ids::resultList, ControlChange::RowsCleared),
+                                  entry(ids::computeLabel, ControlChange::Enabled),
+                                  entry(ids::computeLabel, ControlChange::Caption)}));
+    EXPECT_EQ(control(ids::computeLabel).caption(), gbk("计算"));
     EXPECT_EQ(column(0), (Texts{"B", "A"}));
     EXPECT_TRUE(services.messages.empty());
     form.setObserver(nullptr);
@@ -179,13 +182,13 @@ TEST_F(DailyWindow, ScreensByRangeAndInflow) {
     };
     importAll(stocks);
     struct Case {
-        const char* rangeLabel;
+        std::string_view rangeLabel;
         Texts codes;
     };
     const Case cases[] = {
-        {"标签12", {"JUSTOVER", "ZERO", "NOPERIOD"}},
-        {"标签13", {"TWENTY"}},
-        {"标签14", {"ABOVE"}},
+        {ids::rangeBelowZeroLabel, {"JUSTOVER", "ZERO", "NOPERIOD"}},
+        {ids::rangeZeroToTwentyLabel, {"TWENTY"}},
+        {ids::rangeAboveTwentyLabel, {"ABOVE"}},
     };
     for (const Case& c : cases) {
         form.press(c.rangeLabel);
@@ -198,9 +201,10 @@ TEST_F(DailyWindow, ScreensByRangeAndInflow) {
 TEST_F(DailyWindow, RowsShowTheNumberTexts) {
     importAll({{"600000", gbk("2.34亿"), "-12.3456789", "3"}, {"000001", gbk("1亿"), "5", "0"}});
     compute();
-    ASSERT_EQ(control("超级列表框2").rowCount(), 1);
-    EXPECT_EQ(control("超级列表框2").rows()[0], (Texts{"600000", gbk("名") + "600000", "10", "-1.5",
-                                                       "2.34" + gbk("亿"), "-12.3457", "3"}));
+    ASSERT_EQ(control(ids::resultList).rowCount(), 1);
+    EXPECT_EQ(
+        control(ids::resultList).rows()[0],
+        (Texts{"600000", gbk("名") + "600000", "10", "-1.5", "2.34" + gbk("亿"), "-12.3457", "3"}));
 }
 
 TEST_F(DailyWindow, OrdersBySmallestTwentyDayChangeAndHeadingsResort) {
@@ -211,43 +215,52 @@ TEST_F(DailyWindow, OrdersBySmallestTwentyDayChangeAndHeadingsResort) {
     compute();
     EXPECT_EQ(column(5), (Texts{"-12", "-4.1", "-3", "-0.2"}));
 
-    form.press("标签8");
+    form.press(ids::reportCountSortHeading);
     EXPECT_EQ(column(6), (Texts{"7", "3", "0", "0"}));
-    form.press("标签15");
+    form.press(ids::netInflowSortHeading);
     EXPECT_EQ(column(4), (Texts{"12.25" + gbk("亿"), "1.5" + gbk("亿"), "0.9" + gbk("亿"),
                                 "0.8" + gbk("亿")}));
     for (int click = 0; click < 2; ++click) {
-        form.press("标签7");
+        form.press(ids::twentyDayChangeSortHeading);
         EXPECT_EQ(column(5), (Texts{"-12", "-4.1", "-3", "-0.2"})) << click;
     }
 }
 
-TEST_F(DailyWindow, TooFewFundFlowRowsKeepThePreviousResult) {
+// The results are those of the last computation, even when it screened nothing: no heading
+// click and no export brings an earlier result back.
+TEST_F(DailyWindow, TooFewFundFlowRowsGiveAnEmptyResult) {
     importAll({{"A", gbk("1亿"), "-3", "0"}, {"B", gbk("2亿"), "-1", "0"}});
     compute();
     ASSERT_EQ(column(0), (Texts{"A", "B"}));
 
-    paste("标签1", fundFlowTable({{"C", gbk("9亿"), "", "0"}}));
+    paste(ids::fundFlowImport, fundFlowTable({{"C", gbk("9亿"), "", "0"}}));
     compute();
-    EXPECT_EQ(control("超级列表框2").rowCount(), 0);
+    EXPECT_EQ(control(ids::resultList).rowCount(), 0);
     EXPECT_EQ(program.fundFlowRecords.size(), 1u);
-    form.press("标签15");  // the previous result comes back in the heading's order
-    EXPECT_EQ(column(0), (Texts{"B", "A"}));
+    EXPECT_TRUE(program.resultRecords.empty());
+    for (std::string_view heading : {ids::twentyDayChangeSortHeading, ids::netInflowSortHeading,
+                                     ids::reportCountSortHeading}) {
+        form.press(heading);
+        EXPECT_EQ(control(ids::resultList).rowCount(), 0) << heading;
+    }
+    services.dialogAnswers = {"/data/export.txt"};
+    form.press(ids::exportLabel);
+    EXPECT_EQ(files.files.count("/data/export.txt") ? files.files["/data/export.txt"] : "", "");
 }
 
 TEST_F(DailyWindow, HeadingOnAnEmptyResultEmptiesTheList) {
-    control("超级列表框2").appendRow();
-    form.press("标签8");
-    EXPECT_EQ(control("超级列表框2").rowCount(), 0);
+    control(ids::resultList).appendRow();
+    form.press(ids::reportCountSortHeading);
+    EXPECT_EQ(control(ids::resultList).rowCount(), 0);
 }
 
 TEST_F(DailyWindow, RangeLabelAloneLeavesTheList) {
     importAll({{"A", gbk("1亿"), "-3", "0"}, {"B", gbk("2亿"), "30", "0"}});
     compute();
-    form.press("标签14");
+    form.press(ids::rangeAboveTwentyLabel);
     EXPECT_EQ(column(0), (Texts{"A"}));
-    EXPECT_TRUE(control("单选框8").isChecked());
-    EXPECT_FALSE(control("单选框6").isChecked());
+    EXPECT_TRUE(control(ids::rangeAboveTwenty).isChecked());
+    EXPECT_FALSE(control(ids::rangeBelowZero).isChecked());
     compute();
     EXPECT_EQ(column(0), (Texts{"B"}));
 }
@@ -255,7 +268,7 @@ TEST_F(DailyWindow, RangeLabelAloneLeavesTheList) {
 TEST_F(DailyWindow, ImportFromFile) {
     files.files["/data/flow.txt"] = std::string("head\r\nrow\0tail", 14);
     services.dialogAnswers = {"/data/flow.txt"};
-    form.press("标签1");
+    form.press(ids::fundFlowImport);
     ASSERT_EQ(services.dialogRequests.size(), 1u);
     const FileDialogRequest& request = services.dialogRequests[0];
     EXPECT_EQ(request.kind, FileDialogRequest::Kind::Open);
@@ -264,18 +277,18 @@ TEST_F(DailyWindow, ImportFromFile) {
     EXPECT_EQ(request.initialDirectory, files.programFolder());
     EXPECT_EQ(request.owner, &form);
     EXPECT_EQ(program.fundFlowText, "head\r\nrow");  // up to the first zero byte
-    EXPECT_EQ(control("编辑框1").text(), "head\r\nrow");
+    EXPECT_EQ(control(ids::tableTextBox).text(), "head\r\nrow");
 
     // A cancelled dialog changes nothing.
-    form.press("标签1");
+    form.press(ids::fundFlowImport);
     EXPECT_EQ(program.fundFlowText, "head\r\nrow");
-    EXPECT_EQ(control("编辑框1").text(), "head\r\nrow");
+    EXPECT_EQ(control(ids::tableTextBox).text(), "head\r\nrow");
 
     // An unreadable file empties the table and the edit box.
     services.dialogAnswers = {"/data/missing.txt"};
-    form.press("标签1");
+    form.press(ids::fundFlowImport);
     EXPECT_EQ(program.fundFlowText, "");
-    EXPECT_EQ(control("编辑框1").text(), "");
+    EXPECT_EQ(control(ids::tableTextBox).text(), "");
 
     // Each label fills its own table; a UTF-16 file is cut at its first zero byte.
     files.files["/data/utf16.txt"] = std::string(
@@ -283,7 +296,7 @@ TEST_F(DailyWindow, ImportFromFile) {
         "a\0b\0",
         6);
     services.dialogAnswers = {"/data/utf16.txt"};
-    form.press("标签3");
+    form.press(ids::profitForecastImport);
     EXPECT_EQ(program.profitForecastText,
               "\xFF\xFE"
               "a");
@@ -291,33 +304,34 @@ TEST_F(DailyWindow, ImportFromFile) {
 }
 
 TEST_F(DailyWindow, ImportFromClipboard) {
-    paste("标签2", "head\nrow1\r\nrow2");
+    paste(ids::periodStatsImport, "head\nrow1\r\nrow2");
     EXPECT_EQ(program.periodStatsText, "head\r\nrow1\r\r\nrow2");
-    EXPECT_EQ(control("编辑框1").text(), program.periodStatsText);
-    paste("标签2", "");
+    EXPECT_EQ(control(ids::tableTextBox).text(), program.periodStatsText);
+    paste(ids::periodStatsImport, "");
     EXPECT_EQ(program.periodStatsText, "");
-    EXPECT_EQ(control("编辑框1").text(), "");
+    EXPECT_EQ(control(ids::tableTextBox).text(), "");
 }
 
 TEST_F(DailyWindow, ClipboardAndFileImportsGiveTheSameResult) {
     const std::vector<Stock> stocks = {{"A", gbk("1亿"), "-3", "2"}, {"B", gbk("2亿"), "-1", "5"}};
     importAll(stocks);
     compute();
-    const auto fromCrLf = control("超级列表框2").rows();
+    const auto fromCrLf = control(ids::resultList).rows();
     // Text with LF line ends on the clipboard becomes CR LF.
     std::string lf = fundFlowTable(stocks);
     std::erase(lf, '\r');
-    paste("标签1", lf);
+    paste(ids::fundFlowImport, lf);
     compute();
-    EXPECT_EQ(control("超级列表框2").rows(), fromCrLf);
+    EXPECT_EQ(control(ids::resultList).rows(), fromCrLf);
 }
 
 TEST_F(DailyWindow, ComputesOnTheTextsOfTheClick) {
     importAll({{"A", gbk("1亿"), "-3", "0"}, {"B", gbk("2亿"), "-1", "0"}});
-    form.press("标签_计算");
+    form.press(ids::computeLabel);
     // Imports and range changes during the computation apply to the next one.
-    paste("标签1", fundFlowTable({{"C", gbk("1亿"), "", "0"}, {"D", gbk("1亿"), "", "0"}}));
-    form.press("标签13");
+    paste(ids::fundFlowImport,
+          fundFlowTable({{"C", gbk("1亿"), "", "0"}, {"D", gbk("1亿"), "", "0"}}));
+    form.press(ids::rangeZeroToTwentyLabel);
     ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); }));
     EXPECT_EQ(column(0), (Texts{"A", "B"}));
 }
@@ -327,9 +341,9 @@ TEST_F(DailyWindow, ThreadThatCannotStartReturnsToIdleAndTellsTheUser) {
     program.worker.setThreadStarter([](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     });
-    form.press("标签_计算");
+    form.press(ids::computeLabel);
     EXPECT_TRUE(idle());
-    EXPECT_EQ(control("标签_计算").caption(), gbk("计算"));
+    EXPECT_EQ(control(ids::computeLabel).caption(), gbk("计算"));
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].caption, gbk("信息："));
 }
@@ -344,7 +358,7 @@ TEST_F(DailyWindow, ClosingWhileTheResultWaitsDropsIt) {
             ended.set_value();
         });
     });
-    form.press("标签_计算");
+    form.press(ids::computeLabel);
     // The worker waits for its hand-over to be taken; the window closes first.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (services.waitingHandOvers == 0 && std::chrono::steady_clock::now() < deadline)
@@ -353,7 +367,7 @@ TEST_F(DailyWindow, ClosingWhileTheResultWaitsDropsIt) {
     form.fireDestroying();
     EXPECT_EQ(services.pumpUiWork(), 1);  // the hand-over runs, and does nothing
     EXPECT_EQ(workerEnded.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_EQ(control("超级列表框2").rowCount(), 0);
+    EXPECT_EQ(control(ids::resultList).rowCount(), 0);
     EXPECT_FALSE(idle());
 }
 
@@ -367,7 +381,7 @@ TEST_F(DailyWindow, ClosingWaitsForARunningComputation) {
             body();
         });
     });
-    form.press("标签_计算");
+    form.press(ids::computeLabel);
     std::thread releaser([&release] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         release.set_value();
@@ -375,7 +389,7 @@ TEST_F(DailyWindow, ClosingWaitsForARunningComputation) {
     form.fireDestroying();  // returns only once the worker has ended
     releaser.join();
     EXPECT_EQ(services.pumpUiWork(), 0);  // nothing was handed over
-    EXPECT_EQ(control("超级列表框2").rowCount(), 0);
+    EXPECT_EQ(control(ids::resultList).rowCount(), 0);
 }
 
 }  // namespace

@@ -54,12 +54,11 @@ TEST(ParseFundFlowTable, LinesAndFields) {
          {"600000", "000001"}},
         {"no heading loses the first row", row1 + row2, {"000001"}},
         {"short line skipped", kFundFlowHeading + "1 600000 n 7.5\r\n" + row2, {"000001"}},
-        {"line of a lone CR skipped", kFundFlowHeading + "\r\r\n" + row2, {"000001"}},
+        {"blank line of CR CR LF skipped", kFundFlowHeading + "\r\r\n" + row2, {"000001"}},
         {"name with a space shifts columns",
          kFundFlowHeading + fundFlowRow("600000", gbk("1亿"), "ST X"),
          {"600000"}},
         {"codes with letters kept", kFundFlowHeading + fundFlowRow("A1b2", gbk("1亿")), {"A1b2"}},
-        {"LF-only text has no data", replaceAll(kFundFlowHeading + row1 + row2, "\r\n", "\n"), {}},
         {"binary bytes", kFundFlowHeading + std::string("\xFF\x00\x80\r\n", 5) + row2, {"000001"}},
     };
     for (const Case& c : cases) {
@@ -131,6 +130,52 @@ TEST(MergeTables, CodesCompareByteForByte) {
     EXPECT_EQ(records[0].twentyDayChange, 5.0f);
 }
 
+// Editors and other platforms save tables with LF or CR alone; every line end reads alike, in
+// all three tables.
+TEST(ParseTables, LineEndsReadAlike) {
+    const std::string flow = kFundFlowHeading + fundFlowRow("600000", gbk("1.05亿")) +
+                             fundFlowRow("000001", gbk("2亿"), gbk("平安银行"));
+    const std::string period =
+        kPeriodHeading + periodRow("600000", "4.5%") + periodRow("000001", "-3");
+    const std::string forecast = kForecastHeading + forecastRow("000001", "6");
+    const auto joined = [](const std::string& flowText, const std::string& periodText,
+                           const std::string& forecastText) {
+        DailyRecordTable records = parsed(flowText);
+        mergePeriodStatsTable(periodText, records);
+        mergeProfitForecastTable(forecastText, records);
+        return records;
+    };
+    const DailyRecordTable expected = joined(flow, period, forecast);
+    ASSERT_EQ(expected.size(), 2u);
+    ASSERT_EQ(expected[0].twentyDayChange, 4.5f);
+    ASSERT_EQ(expected[1].reportCount, 6);
+
+    struct Case {
+        const char* name;
+        const char* lineEnd;
+    };
+    const Case cases[] = {
+        {"LF", "\n"},
+        {"CR", "\r"},
+        {"CR CR LF (CR LF text from the clipboard)", "\r\r\n"},
+        {"LF LF (blank lines between)", "\n\n"},
+        {"CR LF LF", "\r\n\n"},
+    };
+    for (const Case& c : cases) {
+        const auto with = [&c](const std::string& text) {
+            return replaceAll(text, "\r\n", c.lineEnd);
+        };
+        EXPECT_EQ(joined(with(flow), with(period), with(forecast)), expected) << c.name;
+        // The last line without any line end is read too.
+        std::string unended = with(flow);
+        unended.resize(unended.size() - std::string(c.lineEnd).size());
+        EXPECT_EQ(parsed(unended).size(), 2u) << c.name;
+    }
+    // Each table may come with its own line ends.
+    EXPECT_EQ(joined(replaceAll(flow, "\r\n", "\n"), replaceAll(period, "\r\n", "\r"), forecast),
+              expected);
+}
+
 TEST(MergeTables, ClipboardLineEndsGiveTheSameRecords) {
     // Clipboard text has every LF turned into CR LF, so CR LF text becomes CR CR LF.
     const std::string crlf =
@@ -146,7 +191,7 @@ TEST(MergeTables, ClipboardLineEndsGiveTheSameRecords) {
                           withCr);
     mergeProfitForecastTable(
         replaceAll(kForecastHeading + forecastRow("600000", "6"), "\n", "\r\n"), withCr);
-    EXPECT_EQ(withCr[0].twentyDayChange, 4.5f);  // "4.5\r" reads as 4.5
+    EXPECT_EQ(withCr[0].twentyDayChange, 4.5f);
     EXPECT_EQ(withCr[0].reportCount, 6);
 }
 

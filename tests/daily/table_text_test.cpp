@@ -25,8 +25,13 @@ TEST(SplitTableLines, DropsTheHeadingAndEmptyLines) {
         {"blank lines skipped", "head\r\n\r\nrow1\r\n\r\n\r\nrow2", true, {"row1", "row2"}},
         {"no heading loses the first row", "row1\r\nrow2\r\n", true, {"row2"}},
         {"heading only", "head\r\n", true, {}},
-        {"LF-only lines are one heading", "head\nrow1\nrow2\n", true, {}},
-        {"lines of a lone CR stay", "head\r\n\r\r\nrow", true, {"\r", "row"}},
+        {"LF-only lines", "head\nrow1\nrow2\n", true, {"row1", "row2"}},
+        {"CR-only lines", "head\rrow1\rrow2", true, {"row1", "row2"}},
+        {"mixed line ends", "head\nrow1\r\nrow2\rrow3", true, {"row1", "row2", "row3"}},
+        {"CR CR LF from the clipboard is a blank line", "head\r\r\nrow", true, {"row"}},
+        {"LF CR is two line ends", "head\n\rrow", true, {"row"}},
+        {"heading ended by CR only", "head\r", true, {}},
+        {"line ends only", "\r\n\n\r", true, {}},
         {"empty text", "", false, {}},
     };
     for (const Case& c : cases) {

@@ -4,17 +4,16 @@
 
 #include "common/charset.h"
 #include "common/resources/embedded_data.h"
-#include "program_harness.h"
+#include "support/program_harness.h"
 
 namespace kestrum {
 namespace {
 
-const std::map<std::string, std::string> kExportLabel = {{"kestrum_xun", "标签21"},
-                                                         {"kestrum_ri", "标签9"}};
 const std::map<std::string, int> kAboutHeight = {{"kestrum_xun", 372}, {"kestrum_ri", 399}};
 
-void fillResultList(Form& form, const std::vector<std::pair<std::string, std::string>>& rows) {
-    Control& list = form.control("超级列表框2");
+void fillResultList(const ProgramUnderTest& program, Form& form,
+                    const std::vector<std::pair<std::string, std::string>>& rows) {
+    Control& list = form.control(program.ids.resultList);
     list.clearRows();
     for (const auto& [code, name] : rows) {
         const int row = list.appendRow();
@@ -37,7 +36,15 @@ struct ExportCase {
     std::optional<std::string> fileBefore;
     std::optional<std::string> fileAfter;  // at /data/out/list, nothing when absent
     int messages;
+    std::optional<std::size_t> diskCapacity = std::nullopt;
 };
+
+std::string linesOfExport(int count) {
+    std::string text;
+    for (int line = 0; line < count; ++line)
+        text += "600000\t" + gbk("浦发银行") + "\r\n";
+    return text;
+}
 
 TEST(ExportList, CasesThroughTheHandlers) {
     const std::string path = "/data/out/list";  // no extension: the program adds none
@@ -59,6 +66,14 @@ TEST(ExportList, CasesThroughTheHandlers) {
          0},
         {"cancel writes nothing", kThreeStocks, {}, false, std::nullopt, std::nullopt, 0},
         {"a failed write shows the message once", kThreeStocks, {path}, true, "old", "old", 1},
+        {"a full disk keeps the old export whole",
+         kThreeStocks,
+         {path},
+         false,
+         linesOfExport(300),
+         linesOfExport(300),
+         1,
+         linesOfExport(300).size() + 10},
     };
     for (const ProgramUnderTest& program : bothPrograms()) {
         for (const ExportCase& c : cases) {
@@ -73,12 +88,13 @@ TEST(ExportList, CasesThroughTheHandlers) {
                 files.files[path] = *c.fileBefore;
             if (c.pathIsReadOnly)
                 files.readOnlyPaths.insert(path);
+            files.capacity = c.diskCapacity;
             auto running = program.start(services, files);
             Form& form = running->form();
-            fillResultList(form, c.rows);
-            const auto rowsBefore = form.control("超级列表框2").rows();
+            fillResultList(program, form, c.rows);
+            const auto rowsBefore = form.control(program.ids.resultList).rows();
 
-            form.press(kExportLabel.at(program.name));
+            form.press(program.ids.exportLabel);
 
             ASSERT_EQ(services.dialogRequests.size(), 1u);
             const FileDialogRequest& request = services.dialogRequests[0];
@@ -100,9 +116,26 @@ TEST(ExportList, CasesThroughTheHandlers) {
                 EXPECT_EQ(message.text, gbk("写出列表信息到磁盘失败？"));
                 EXPECT_EQ(message.caption, gbk("信息："));
             }
-            EXPECT_EQ(form.control("超级列表框2").rows(), rowsBefore);
+            EXPECT_EQ(form.control(program.ids.resultList).rows(), rowsBefore);
             EXPECT_EQ(files.currentDirectory(), "/home/user/start");
         }
+    }
+}
+
+TEST(ExportList, PathFromTheDialogReachesTheFileUnchanged) {
+    const std::string path = "/home/😀 ไทย 한국/名_😀.txt";
+    for (const ProgramUnderTest& program : bothPrograms()) {
+        SCOPED_TRACE(program.name);
+        ScriptedServices services;
+        MemoryFileSystem files("/opt/程序 😀");
+        services.dialogAnswers = {path};
+        auto running = program.start(services, files);
+        fillResultList(running->form(), kThreeStocks);
+        running->form().press(kExportLabel.at(program.name));
+        ASSERT_EQ(services.dialogRequests.size(), 1u);
+        EXPECT_EQ(services.dialogRequests[0].initialDirectory, "/opt/程序 😀");
+        EXPECT_EQ(files.files, (std::map<std::string, std::string>{{path, kThreeStocksFile}}));
+        EXPECT_TRUE(services.messages.empty());
     }
 }
 
@@ -113,7 +146,7 @@ TEST(ExportList, EmptyListIsIgnored) {
         MemoryFileSystem files;
         services.dialogAnswers = {"/data/out/list"};
         auto running = program.start(services, files);
-        running->form().press(kExportLabel.at(program.name));
+        running->form().press(program.ids.exportLabel);
         EXPECT_TRUE(services.dialogRequests.empty());
         EXPECT_TRUE(services.messages.empty());
         EXPECT_EQ(files.writeCount, 0);
@@ -127,8 +160,8 @@ TEST(ExportList, OffersTheStampOfTheClick) {
         MemoryFileSystem files;
         services.clock = {2021, 1, 2, 3, 4, 5};
         auto running = program.start(services, files);
-        fillResultList(running->form(), kThreeStocks);
-        running->form().press(kExportLabel.at(program.name));
+        fillResultList(program, running->form(), kThreeStocks);
+        running->form().press(program.ids.exportLabel);
         ASSERT_EQ(services.dialogRequests.size(), 1u);
         EXPECT_EQ(services.dialogRequests[0].defaultFileName, "2021-01-02-03-04-05");
     }
@@ -141,19 +174,19 @@ TEST(MusicLabel, TwoClicksPlayThenStop) {
         MemoryFileSystem files;
         auto running = program.start(services, files);
         Form& form = running->form();
-        EXPECT_EQ(form.control("标签0").caption(), "");
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), "");
 
-        form.press("标签0");
+        form.press(program.ids.musicLabel);
         ASSERT_EQ(services.playedSongs.size(), 1u);
         EXPECT_EQ(services.playedSongs[0], resources::mainSong());
         EXPECT_TRUE(services.songPlaying);
-        EXPECT_EQ(form.control("标签0").caption(), gbk("★Maelis翻倍啦☆"));
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), gbk("★Maelis翻倍啦☆"));
 
-        form.press("标签0");
+        form.press(program.ids.musicLabel);
         EXPECT_FALSE(services.songPlaying);
         EXPECT_EQ(services.stopCount, 1);
         EXPECT_EQ(services.playedSongs.size(), 1u);
-        EXPECT_EQ(form.control("标签0").caption(), "");
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), "");
     }
 }
 
@@ -171,24 +204,25 @@ TEST(MusicLabel, AboutWindowSilencesTheMainSongButKeepsTheCaption) {
         Form& form = running->form();
         const std::string caption = gbk("★Maelis翻倍啦☆");
 
-        form.press("标签0");
-        form.press("标签_关于");
+        form.press(program.ids.musicLabel);
+        form.press(program.ids.aboutLabel);
         EXPECT_EQ(services.modalTitles, std::vector<std::string>{gbk("关于")});
         EXPECT_EQ(aboutHeight, kAboutHeight.at(program.name));
         ASSERT_EQ(services.playedSongs.size(), 2u);
         EXPECT_EQ(services.playedSongs[1], resources::aboutSong());
         EXPECT_FALSE(services.songPlaying) << "closing the about window stops all music";
-        EXPECT_EQ(form.control("标签0").caption(), caption);
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), caption);
 
-        form.press("标签0");  // the label still counts as on: this click only clears it
+        form.press(
+            program.ids.musicLabel);  // the label still counts as on: this click only clears it
         EXPECT_EQ(services.playedSongs.size(), 2u);
         EXPECT_FALSE(services.songPlaying);
-        EXPECT_EQ(form.control("标签0").caption(), "");
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), "");
 
-        form.press("标签0");
+        form.press(program.ids.musicLabel);
         ASSERT_EQ(services.playedSongs.size(), 3u);
         EXPECT_EQ(services.playedSongs[2], resources::mainSong());
-        EXPECT_EQ(form.control("标签0").caption(), caption);
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), caption);
     }
 }
 

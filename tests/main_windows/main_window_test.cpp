@@ -4,8 +4,8 @@
 
 #include "common/charset.h"
 #include "daily/main_window.h"
-#include "program_harness.h"
 #include "support/memory_file_system.h"
+#include "support/program_harness.h"
 #include "support/scripted_services.h"
 #include "tenday/main_window.h"
 
@@ -20,8 +20,6 @@ std::vector<std::string> checkedOf(Form& form, const std::vector<std::string>& r
     }
     return checked;
 }
-
-const std::vector<std::string> kRangeRadios = {"单选框6", "单选框7", "单选框8"};
 
 TEST(MainWindows, TitlesAndGeometry) {
     ScriptedServices services;
@@ -60,51 +58,53 @@ TEST(MainWindows, StartStateOfTheChoicesListsAndLabels) {
         auto running = program.start(services, files);
         Form& form = running->form();
         form.fireCreated();
-        if (!program.batchRadios.empty()) {
-            EXPECT_EQ(checkedOf(form, program.batchRadios), std::vector<std::string>{"单选框1"});
-            EXPECT_EQ(form.control("超级列表框1").rowCount(), 0);
+        if (!program.ids.batchChoices.empty()) {
+            EXPECT_EQ(checkedOf(form, radiosOf(program.ids.batchChoices)),
+                      std::vector<std::string>{std::string(tenday::ids::batchFirst)});
+            EXPECT_EQ(form.control(tenday::ids::quoteList).rowCount(), 0);
         } else {
-            EXPECT_EQ(form.control("编辑框1").text(), "");
+            EXPECT_EQ(form.control(daily::ids::tableTextBox).text(), "");
         }
-        EXPECT_EQ(checkedOf(form, kRangeRadios), std::vector<std::string>{"单选框6"});
-        EXPECT_EQ(form.control("超级列表框2").rowCount(), 0) << program.name;
-        EXPECT_EQ(form.control("标签0").caption(), "") << program.name;
+        EXPECT_EQ(checkedOf(form, radiosOf(program.ids.rangeChoices)),
+                  std::vector<std::string>{program.ids.rangeChoices[0].radio});
+        EXPECT_EQ(form.control(program.ids.resultList).rowCount(), 0) << program.name;
+        EXPECT_EQ(form.control(program.ids.musicLabel).caption(), "") << program.name;
     }
 }
 
 TEST(MainWindows, ChoiceLabelsCheckTheirRadioButtonOnly) {
+    // Every choice of both groups: the batch ("第一" to "第五", kestrum_xun only) and the range.
     struct Case {
-        const char* label;
-        const char* radio;
-        bool tenDayOnly;
-    };
-    const Case cases[] = {
-        {"标签7", "单选框1", true},   {"标签8", "单选框2", true},   {"标签9", "单选框3", true},
-        {"标签10", "单选框4", true},  {"标签11", "单选框5", true},  {"标签12", "单选框6", false},
-        {"标签13", "单选框7", false}, {"标签14", "单选框8", false},
+        Choice choice;
+        bool batch;
     };
     for (const ProgramUnderTest& program : bothPrograms()) {
+        std::vector<Case> cases;
+        for (const Choice& choice : program.ids.batchChoices)
+            cases.push_back({choice, true});
+        for (const Choice& choice : program.ids.rangeChoices)
+            cases.push_back({choice, false});
+        const std::vector<std::string> batchRadios = radiosOf(program.ids.batchChoices);
+        const std::vector<std::string> rangeRadios = radiosOf(program.ids.rangeChoices);
         for (const Case& c : cases) {
-            if (c.tenDayOnly && program.batchRadios.empty())
-                continue;
             ScriptedServices services;
             MemoryFileSystem files;
             auto running = program.start(services, files);
             Form& form = running->form();
             form.fireCreated();
-            const bool batch = c.tenDayOnly;
-            const std::vector<std::string>& group = batch ? program.batchRadios : kRangeRadios;
-            const std::vector<std::string>& otherGroup = batch ? kRangeRadios : program.batchRadios;
+            const std::vector<std::string>& group = c.batch ? batchRadios : rangeRadios;
+            const std::vector<std::string>& otherGroup = c.batch ? rangeRadios : batchRadios;
             const std::vector<std::string> otherBefore = checkedOf(form, otherGroup);
             // Make a second button of the group checked too: the label must clear it.
             for (const std::string& name : group)
                 form.control(name).setChecked(true);
 
-            form.press(c.label);
-            EXPECT_EQ(checkedOf(form, group), std::vector<std::string>{c.radio})
-                << program.name << " " << c.label;
-            EXPECT_EQ(checkedOf(form, otherGroup), otherBefore) << program.name << " " << c.label;
-            EXPECT_EQ(form.control("超级列表框2").rowCount(), 0);
+            form.press(c.choice.label);
+            EXPECT_EQ(checkedOf(form, group), std::vector<std::string>{c.choice.radio})
+                << program.name << " " << c.choice.label;
+            EXPECT_EQ(checkedOf(form, otherGroup), otherBefore)
+                << program.name << " " << c.choice.label;
+            EXPECT_EQ(form.control(program.ids.resultList).rowCount(), 0);
             EXPECT_EQ(services.messages.size(), 0u);
         }
     }

@@ -1,22 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 
 #include "common/charset.h"
 #include "common/path_text.h"
 #include "common/skin/skin_table.h"
-#include "program_harness.h"
+#include "support/program_harness.h"
+#include "support/settings_text.h"
 
 namespace kestrum {
 namespace {
 
 const std::string kFolder = "/opt/kestrum";
-const std::string kSeparator(1, kPathSeparator);
-
-std::string settingsText(const std::string& value) {
-    return "[" + gbk("设置") + "]\r\n" + gbk("颜色") + "=" + value + "\r\n";
-}
 
 // The colours a skin gives, read back from controls of each role.
 void expectSkin(Form& form, const WindowSkin& skin, int skinNumber, const std::string& where) {
@@ -80,7 +77,7 @@ TEST(MainWindowSettings, SkinNumberReadAtStartSteppedByTheStarAndWrittenAtExit) 
             const int repaintsAtStart = services.repaintCount;
             int expected = c.startSkin;
             for (int click = 0; click < c.clicks; ++click) {
-                form.press(program.starLabel);
+                form.press(program.ids.skinLabel);
                 expected = c.skinsAfterClicks[click];
                 EXPECT_EQ(running->skin().skinNumber(), expected) << where << " click " << click;
                 expectSkin(form, running->skin(), expected, where + " after a click");
@@ -106,7 +103,7 @@ TEST(MainWindowSettings, OtherLinesOfTheFileAreLeftByteForByte) {
         files.files[path] = before;
         auto running = program.start(services, files);
         running->form().fireCreated();
-        running->form().press(program.starLabel);
+        running->form().press(program.ids.skinLabel);
         running->form().fireDestroying();
 
         std::string after = before;
@@ -127,7 +124,7 @@ TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
             auto running = program.start(services, files);
             running->form().fireCreated();
             EXPECT_EQ(running->skin().skinNumber(), 2) << program.name;
-            running->form().press(program.starLabel);
+            running->form().press(program.ids.skinLabel);
             running->form().fireDestroying();
             EXPECT_EQ(files.files[path], settingsText("2") + "[x]\r\ny=z\r\n") << program.name;
         }
@@ -146,6 +143,19 @@ TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
         {
             ScriptedServices services;
             MemoryFileSystem files(kFolder);
+            const std::string before = settingsText("2") + "[x]\r\ny=z\r\n";
+            files.files[path] = before;
+            files.capacity = before.size() + 4;  // no room for the new file beside the old
+            auto running = program.start(services, files);
+            running->form().fireCreated();
+            running->form().press(program.starLabel);
+            running->form().fireDestroying();
+            EXPECT_EQ(files.files[path], before) << program.name << ": full disk";
+            EXPECT_TRUE(services.messages.empty()) << program.name;
+        }
+        {
+            ScriptedServices services;
+            MemoryFileSystem files(kFolder);
             files.refuseAllWrites = true;  // a read-only folder: no file appears
             auto running = program.start(services, files);
             running->form().fireCreated();
@@ -155,15 +165,40 @@ TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
     }
 }
 
-TEST(MainWindowSettings, SettingsFileIsNamedInTheCurrentDirectory) {
+TEST(MainWindowSettings, Utf8FileWithByteOrderMarkKeepsOneSection) {
+    const std::string mark = "\xEF\xBB\xBF";
     for (const ProgramUnderTest& program : bothPrograms()) {
         ScriptedServices services;
-        MemoryFileSystem files("/somewhere/else");
+        MemoryFileSystem files(kFolder);
+        const std::string path = kFolder + kPathSeparator + program.settingsFile;
+        files.files[path] = mark + "[设置]\r\n颜色=2\r\n[其他]\r\n名=😀\r\n";  // UTF-8
         auto running = program.start(services, files);
         running->form().fireCreated();
+        EXPECT_EQ(running->skin().skinNumber(), 2) << program.name;
+        running->form().press(program.starLabel);
         running->form().fireDestroying();
-        EXPECT_EQ(files.files.count("/somewhere/else" + kSeparator + program.settingsFile), 1u)
+        EXPECT_EQ(files.files[path], mark + "[设置]\r\n颜色=1\r\n[其他]\r\n名=😀\r\n")
             << program.name;
+    }
+}
+
+TEST(MainWindowSettings, SettingsFileIsNamedInTheCurrentDirectory) {
+    // Paths are UTF-8 whole: the folder as the system gives it, the GBK file name converted.
+    const char* const folders[] = {"/somewhere/else", "/home/😀 ไทย 한국"};
+    for (const ProgramUnderTest& program : bothPrograms()) {
+        for (const char* folder : folders) {
+            ScriptedServices services;
+            MemoryFileSystem files(folder);
+            const std::string path = std::string(folder) + kPathSeparator + program.settingsFile;
+            files.files[path] = settingsText("2");
+            auto running = program.start(services, files);
+            running->form().fireCreated();
+            EXPECT_EQ(running->skin().skinNumber(), 2) << program.name << " in " << folder;
+            running->form().press(program.starLabel);
+            running->form().fireDestroying();
+            EXPECT_EQ(files.files, (std::map<std::string, std::string>{{path, settingsText("1")}}))
+                << program.name << " in " << folder;
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "common/charset.h"
+#include "support/settings_text.h"
 
 namespace kestrum {
 namespace {
@@ -31,10 +32,6 @@ const Program kPrograms[] = {
     {"kestrum_xun", KESTRUM_XUN, "Kestrum.旬.ini"},
     {"kestrum_ri", KESTRUM_RI, "Kestrum.日.ini"},
 };
-
-std::string settingsText(const std::string& value) {
-    return gbk("[设置]\r\n颜色=") + value + "\r\n";
-}
 
 std::optional<std::string> readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -164,6 +161,29 @@ TEST_F(ProgramStart, SettingsAreReadAndWrittenInTheProgramsOwnFolder) {
             expectNormalExit(startAndClose(executable, elsewhere_), where);
             EXPECT_EQ(readWhole(settings), c.after) << where;
             EXPECT_FALSE(fs::exists(elsewhere_ / program.settingsFile)) << where;
+        }
+    }
+}
+
+TEST_F(ProgramStart, SettingsLandBesideTheProgramInAFolderGbkCannotName) {
+    const char* const folders[] = {"表情 😀", "ไทย", "한국어"};
+    for (const Program& program : kPrograms) {
+        for (const char* folderName : folders) {
+            const std::string where = std::string(program.name) + ", " + folderName;
+            programFolder_ = root_ / program.name / folderName;
+            fs::create_directories(programFolder_);
+            const fs::path executable = install(program);
+            const fs::path settings = programFolder_ / program.settingsFile;
+            writeWhole(settings, settingsText("2"));
+
+            expectNormalExit(startAndClose(executable, elsewhere_), where);
+            EXPECT_EQ(readWhole(settings), settingsText("2")) << where;
+            EXPECT_TRUE(fs::is_empty(elsewhere_)) << where << ": nothing in the start folder";
+            EXPECT_EQ(std::distance(fs::directory_iterator(programFolder_), {}), 2) << where;
+            fs::remove(settings);
+            expectNormalExit(startAndClose(executable, elsewhere_), where);
+            EXPECT_EQ(readWhole(settings), settingsText("1")) << where << ": created beside it";
+            EXPECT_TRUE(fs::is_empty(elsewhere_)) << where;
         }
     }
 }

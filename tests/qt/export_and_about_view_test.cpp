@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,16 +21,18 @@
 #include "common/midi_player.h"
 #include "common/resources/embedded_data.h"
 #include "daily/main_window.h"
+#include "daily/main_window_ids.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/qt/form_widget.h"
 #include "platform/qt/qt_services.h"
 #include "qt_test_support.h"
-#include "tenday/main_window.h"
+#include "support/program_harness.h"
 
 namespace kestrum {
 namespace {
 
 namespace fs = std::filesystem;
+namespace ids = daily::ids;
 
 class RecordingPlayer : public MidiPlayer {
   public:
@@ -74,8 +77,9 @@ std::string readWhole(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// kestrum_ri on the real Qt services and file system, its main window shown.
 struct ShownDaily {
-    ShownDaily() : program(services, files), form(daily::mainWindow(program), services) {
+    ShownDaily() {
         testApplication();
         widget = std::make_unique<FormWidget>(form);
         services.registerWindow(form, widget.get());
@@ -89,14 +93,16 @@ struct ShownDaily {
     }
     QtServices services;
     PosixFileSystem files;
-    daily::DailyProgram program;
-    Form form;
+    Running<daily::DailyProgram> running{services, files};
+    daily::DailyProgram& program = running.program();
+    Form& form = running.form();
     std::unique_ptr<FormWidget> widget;
 };
 
 TEST(ExportView, TypedPathInTheQtSaveDialogReceivesTheGbkLines) {
+    // A folder name GBK cannot hold: the path reaches the file call unchanged.
     const fs::path folder =
-        fs::temp_directory_path() / ("kestrum-export-" + std::to_string(getpid()));
+        fs::temp_directory_path() / ("kestrum-export-😀ไทย한국-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const fs::path existing = folder / "existing";
     std::ofstream(existing) << std::string(3000, 'x');
@@ -105,11 +111,12 @@ TEST(ExportView, TypedPathInTheQtSaveDialogReceivesTheGbkLines) {
         fs::path typed;
     };
     const Case cases[] = {{"a new file without extension", folder / "list"},
-                          {"an existing file, replaced without a question", existing}};
+                          {"an existing file, replaced without a question", existing},
+                          {"a name GBK cannot hold", folder / "名_😀ไทย한국.txt"}};
 
     ShownDaily shown;
     const std::string startDirectory = fs::current_path().string();
-    Control& list = shown.form.control("超级列表框2");
+    Control& list = shown.form.control(ids::resultList);
     const char* rows[][2] = {{"600000", "浦发银行"}, {"000001", ""}, {"300750", "宁德时代"}};
     for (const auto& row : rows) {
         const int index = list.appendRow();
@@ -122,32 +129,38 @@ TEST(ExportView, TypedPathInTheQtSaveDialogReceivesTheGbkLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString offeredName, title, shownFolder;
-        whileModalShows([&] { QTest::mouseClick(shown.widget->widgetOf("标签9"), Qt::LeftButton); },
-                        [&](QWidget* modal) {
-                            auto* dialog = qobject_cast<QFileDialog*>(modal);
-                            ASSERT_NE(dialog, nullptr);
-                            title = dialog->windowTitle();
-                            shownFolder = dialog->directory().absolutePath();
-                            auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
-                            ASSERT_NE(nameBox, nullptr);
-                            offeredName = nameBox->text();
-                            // The user browses to the folder, types the name and presses Return.
-                            dialog->setDirectory(QString::fromStdString(folder.string()));
-                            nameBox->selectAll();
-                            QTest::keyClicks(nameBox,
-                                             QString::fromStdString(c.typed.filename().string()));
-                            QTest::keyClick(nameBox, Qt::Key_Return);
-                        });
+        whileModalShows(
+            [&] { QTest::mouseClick(shown.widget->widgetOf(ids::exportLabel), Qt::LeftButton); },
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                title = dialog->windowTitle();
+                shownFolder = dialog->directory().absolutePath();
+                auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(nameBox, nullptr);
+                offeredName = nameBox->text();
+                // The user browses to the folder, types the name and presses Return. Typed as
+                // an input method would: keyClicks takes only characters of a keyboard's keys.
+                dialog->setDirectory(QString::fromStdString(folder.string()));
+                nameBox->selectAll();
+                nameBox->insert(QString::fromStdString(c.typed.filename().string()));
+                QTest::keyClick(nameBox, Qt::Key_Return);
+            });
         EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d$")
                         .match(offeredName)
                         .hasMatch())
             << offeredName.toStdString();
-        EXPECT_EQ(shownFolder.toStdString(),
-                  fs::path(gbkToUtf8(shown.files.programFolder())).string());
+        EXPECT_EQ(shownFolder.toStdString(), fs::path(shown.files.programFolder()).string());
         EXPECT_EQ(readWhole(c.typed), expected);
         EXPECT_FALSE(fs::exists(c.typed.string() + ".txt"));
         EXPECT_EQ(fs::current_path().string(), startDirectory);
     }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"existing", "list", "名_😀ไทย한국.txt"}))
+        << "nothing lands under a name with \"?\"";
     fs::remove_all(folder);
 }
 
@@ -155,20 +168,21 @@ TEST(AboutView, ModalWindowWithPictureUsageColourAndItsSong) {
     ShownDaily shown;
     RecordingPlayer player;
     shown.services.setMidiPlayer(&player);
-    QTest::mouseClick(shown.widget->widgetOf("标签0"), Qt::LeftButton);
+    QTest::mouseClick(shown.widget->widgetOf(ids::musicLabel), Qt::LeftButton);
 
     QImage grabbed;
     QString title;
     QSize size;
-    whileModalShows([&] { QTest::mouseClick(shown.widget->widgetOf("标签_关于"), Qt::LeftButton); },
-                    [&](QWidget* modal) {
-                        title = modal->windowTitle();
-                        auto* content = modal->findChild<FormWidget*>();
-                        ASSERT_NE(content, nullptr);
-                        size = content->size();
-                        grabbed = content->grab().toImage();
-                        modal->close();
-                    });
+    whileModalShows(
+        [&] { QTest::mouseClick(shown.widget->widgetOf(ids::aboutLabel), Qt::LeftButton); },
+        [&](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* content = modal->findChild<FormWidget*>();
+            ASSERT_NE(content, nullptr);
+            size = content->size();
+            grabbed = content->grab().toImage();
+            modal->close();
+        });
     EXPECT_EQ(title, QStringLiteral("关于"));
     EXPECT_EQ(size, QSize(851, 399));
     ASSERT_FALSE(grabbed.isNull());
@@ -202,15 +216,16 @@ TEST(AboutView, ModalWindowWithPictureUsageColourAndItsSong) {
 
     // The other skin: the usage text keeps its colour.
     const int skinBefore = shown.program.skin.skinNumber();
-    QTest::mouseClick(shown.widget->widgetOf("标签99"), Qt::LeftButton);
+    QTest::mouseClick(shown.widget->widgetOf(ids::skinLabel), Qt::LeftButton);
     ASSERT_NE(shown.program.skin.skinNumber(), skinBefore);
-    whileModalShows([&] { QTest::mouseClick(shown.widget->widgetOf("标签_关于"), Qt::LeftButton); },
-                    [&](QWidget* modal) {
-                        grabbed = modal->findChild<FormWidget*>()->grab().toImage();
-                        modal->close();
-                    });
+    whileModalShows(
+        [&] { QTest::mouseClick(shown.widget->widgetOf(ids::aboutLabel), Qt::LeftButton); },
+        [&](QWidget* modal) {
+            grabbed = modal->findChild<FormWidget*>()->grab().toImage();
+            modal->close();
+        });
     EXPECT_TRUE(rectHasColour(grabbed, QRect(8, 12, 408, 348), colourOf(0x2A69FF), 2));
-    EXPECT_EQ(static_cast<QLabel*>(shown.widget->widgetOf("标签0"))->text(),
+    EXPECT_EQ(static_cast<QLabel*>(shown.widget->widgetOf(ids::musicLabel))->text(),
               QStringLiteral("★Maelis翻倍啦☆"));
     shown.services.setMidiPlayer(nullptr);
 }

@@ -15,12 +15,12 @@
 
 #include "common/charset.h"
 #include "common/skin/skin_table.h"
-#include "daily/main_window.h"
 #include "platform/qt/form_widget.h"
 #include "qt_test_support.h"
 #include "support/memory_file_system.h"
+#include "support/program_harness.h"
 #include "support/scripted_services.h"
-#include "tenday/main_window.h"
+#include "support/settings_text.h"
 
 namespace kestrum {
 namespace {
@@ -34,10 +34,14 @@ namespace {
 #define SKIP_GRABS_UNDER_THREAD_SANITIZER() (void)0
 #endif
 
+// A program from the shared harness with its main window shown in Qt widgets.
 class ShownWindow {
   public:
-    virtual ~ShownWindow() = default;
-    virtual Form& form() = 0;
+    explicit ShownWindow(const ProgramUnderTest& program)
+        : running_(program.start(services, files)) {}
+    // The widgets go before the form they show.
+    ~ShownWindow() { widget_.reset(); }
+    Form& form() { return running_->form(); }
     FormWidget& widget() { return *widget_; }
     void show() {
         widget_ = std::make_unique<FormWidget>(form());
@@ -46,51 +50,20 @@ class ShownWindow {
         QApplication::processEvents();
     }
     QImage grab() { return widget_->grab().toImage(); }
-    // The widgets go before the form they show.
-    void close() { widget_.reset(); }
 
     ScriptedServices services;
     MemoryFileSystem files{"/opt/kestrum"};
 
   private:
+    std::unique_ptr<RunningProgram> running_;
     std::unique_ptr<FormWidget> widget_;
 };
 
-template <class Program>
-class Shown : public ShownWindow {
-  public:
-    Shown() : program_(services, files), form_(mainWindow(program_), services) {}
-    ~Shown() override { close(); }
-    Form& form() override { return form_; }
-
-  private:
-    Program program_;
-    Form form_;
-};
-
-struct Window {
-    const char* program;
-    std::string settingsFile;
-    const char* starLabel;
-    const char* infoLabel;
-    const char* editBox;  // or null
-    std::function<std::unique_ptr<ShownWindow>()> make;
-};
-
-std::vector<Window> bothWindows() {
-    return {
-        {"kestrum_xun", gbk("Kestrum.旬.ini"), "标签_皮肤", "标签16", nullptr,
-         [] { return std::make_unique<Shown<tenday::TenDayProgram>>(); }},
-        {"kestrum_ri", gbk("Kestrum.日.ini"), "标签99", "标签16", "编辑框1",
-         [] { return std::make_unique<Shown<daily::DailyProgram>>(); }},
-    };
-}
-
-std::unique_ptr<ShownWindow> showWithSkin(const Window& window, int storedSkin) {
+std::unique_ptr<ShownWindow> showWithSkin(const ProgramUnderTest& program, int storedSkin) {
     testApplication();
-    auto shown = window.make();
-    shown->files.files["/opt/kestrum/" + window.settingsFile] =
-        "[" + gbk("设置") + "]\r\n" + gbk("颜色") + "=" + std::to_string(storedSkin) + "\r\n";
+    auto shown = std::make_unique<ShownWindow>(program);
+    shown->files.files["/opt/kestrum/" + program.settingsFile] =
+        settingsText(std::to_string(storedSkin));
     shown->show();
     return shown;
 }
@@ -101,36 +74,39 @@ std::string pngPath(const std::string& name) {
     return (folder / name).string();
 }
 
-void expectSkinPixels(ShownWindow& shown, const Window& window, int skin, const char* when) {
+void expectSkinPixels(ShownWindow& shown, const ProgramUnderTest& program, int skin,
+                      const char* when) {
     const std::string where =
-        std::string(window.program) + " skin " + std::to_string(skin) + " " + when;
+        std::string(program.name) + " skin " + std::to_string(skin) + " " + when;
     const QImage image = shown.grab();
     ASSERT_TRUE(image.save(QString::fromStdString(
-        pngPath(std::string(window.program) + "-skin" + std::to_string(skin) + ".png"))));
+        pngPath(std::string(program.name) + "-skin" + std::to_string(skin) + ".png"))));
     Form& form = shown.form();
     const SkinColours colours = SkinTable::colours(skin);
 
     const QPoint corner(image.width() - 3, image.height() - 3);
     EXPECT_EQ(image.pixelColor(corner), colourOf(colours.windowBackground)) << where;
 
-    const QRect list = rectInWindow(form, "超级列表框2");
+    const QRect list = rectInWindow(form, program.ids.resultList);
     EXPECT_EQ(image.pixelColor(list.center()), colourOf(colours.listBackground)) << where;
-    if (window.editBox) {
-        const QRect edit = rectInWindow(form, window.editBox);
+    if (!program.ids.tableTextBox.empty()) {
+        const QRect edit = rectInWindow(form, program.ids.tableTextBox);
         EXPECT_EQ(image.pixelColor(edit.center()), colourOf(colours.listBackground)) << where;
     }
 
-    const QRect compute = rectInWindow(form, "标签_计算");
+    const QRect compute = rectInWindow(form, program.ids.computeLabel);
     EXPECT_EQ(image.pixelColor(compute.bottomRight() - QPoint(1, 1)),
               colourOf(colours.actionBackground))
         << where;
     EXPECT_TRUE(rectHasColour(image, compute, colourOf(colours.actionText))) << where;
-    EXPECT_TRUE(rectHasColour(image, rectInWindow(form, "标签12"), colourOf(colours.choiceText)))
-        << where;
+    const Choice& belowZero = program.ids.rangeChoices[0];
     EXPECT_TRUE(
-        rectHasColour(image, rectInWindow(form, window.infoLabel), colourOf(colours.infoText)))
+        rectHasColour(image, rectInWindow(form, belowZero.label), colourOf(colours.choiceText)))
         << where;
-    const QRect radio = rectInWindow(form, "单选框6");
+    EXPECT_TRUE(rectHasColour(image, rectInWindow(form, program.ids.resultCodeHeading),
+                              colourOf(colours.infoText)))
+        << where;
+    const QRect radio = rectInWindow(form, belowZero.radio);
     EXPECT_EQ(image.pixelColor(radio.bottomLeft() + QPoint(1, -1)),
               colourOf(colours.choiceBackground))
         << where;
@@ -138,37 +114,39 @@ void expectSkinPixels(ShownWindow& shown, const Window& window, int skin, const 
 
 TEST(MainWindowView, SkinsShowInThePixelsAndTheStarStepsThem) {
     SKIP_GRABS_UNDER_THREAD_SANITIZER();
-    for (const Window& window : bothWindows()) {
+    for (const ProgramUnderTest& program : bothPrograms()) {
         for (int stored : {1, 2}) {
-            auto shown = showWithSkin(window, stored);
-            expectSkinPixels(*shown, window, stored, "at start");
-            QTest::mouseClick(shown->widget().widgetOf(window.starLabel), Qt::LeftButton);
+            auto shown = showWithSkin(program, stored);
+            expectSkinPixels(*shown, program, stored, "at start");
+            QTest::mouseClick(shown->widget().widgetOf(program.ids.skinLabel), Qt::LeftButton);
             QApplication::processEvents();
-            expectSkinPixels(*shown, window, stored == 1 ? 2 : 1, "after a star click");
+            expectSkinPixels(*shown, program, stored == 1 ? 2 : 1, "after a star click");
         }
     }
 }
 
 TEST(MainWindowView, EveryControlAtItsPositionWithItsFont) {
     testApplication();
-    for (const Window& window : bothWindows()) {
-        auto shown = window.make();
+    for (const ProgramUnderTest& program : bothPrograms()) {
+        auto shown = std::make_unique<ShownWindow>(program);
         shown->show();
         const WindowDefinition& definition = shown->form().definition();
         EXPECT_EQ(shown->widget().size(), QSize(definition.width, definition.height));
         EXPECT_EQ(shown->widget().windowTitle().toStdString(), gbkToUtf8(definition.title));
         // Where a caption label overlaps its radio button's box, the label is on top.
-        const QRect overlap =
-            rectInWindow(shown->form(), "单选框6") & rectInWindow(shown->form(), "标签12");
+        const Choice& belowZero = program.ids.rangeChoices[0];
+        const QRect overlap = rectInWindow(shown->form(), belowZero.radio) &
+                              rectInWindow(shown->form(), belowZero.label);
         ASSERT_FALSE(overlap.isEmpty());
-        EXPECT_EQ(shown->widget().childAt(overlap.center()), shown->widget().widgetOf("标签12"))
-            << window.program;
+        EXPECT_EQ(shown->widget().childAt(overlap.center()),
+                  shown->widget().widgetOf(belowZero.label))
+            << program.name;
         for (const ControlDefinition& control : definition.controls) {
             QWidget* widget = shown->widget().widgetOf(control.name);
             ASSERT_NE(widget, nullptr) << control.name;
             EXPECT_EQ(widget->geometry(),
                       QRect(control.x, control.y, control.width, control.height))
-                << window.program << " " << control.name;
+                << program.name << " " << control.name;
             EXPECT_EQ(widget->font().pixelSize(), control.font.pixelHeight) << control.name;
             if (control.kind == ControlKind::Label) {
                 EXPECT_EQ(QFontInfo(widget->font()).family(), QStringLiteral("WenQuanYi Micro Hei"))
@@ -195,44 +173,48 @@ TEST(MainWindowView, EveryControlAtItsPositionWithItsFont) {
 
 TEST(MainWindowView, ClicksOnChoicesReachTheFormAndTheFormReachesTheWidgets) {
     testApplication();
-    Shown<tenday::TenDayProgram> shown;
+    ShownWindow shown(tenDayProgram());
     shown.show();
     FormWidget& view = shown.widget();
-    auto radio = [&](const char* name) { return static_cast<QRadioButton*>(view.widgetOf(name)); };
+    auto radio = [&](std::string_view name) {
+        return static_cast<QRadioButton*>(view.widgetOf(name));
+    };
 
-    QTest::mouseClick(view.widgetOf("标签9"), Qt::LeftButton);  // "第三"
-    EXPECT_TRUE(shown.form().control("单选框3").isChecked());
-    EXPECT_TRUE(radio("单选框3")->isChecked());
-    EXPECT_FALSE(radio("单选框1")->isChecked());
+    QTest::mouseClick(view.widgetOf(tenday::ids::batchThirdLabel), Qt::LeftButton);
+    EXPECT_TRUE(shown.form().control(tenday::ids::batchThird).isChecked());
+    EXPECT_TRUE(radio(tenday::ids::batchThird)->isChecked());
+    EXPECT_FALSE(radio(tenday::ids::batchFirst)->isChecked());
 
-    QTest::mouseClick(radio("单选框7"), Qt::LeftButton);
-    EXPECT_TRUE(shown.form().control("单选框7").isChecked());
-    EXPECT_FALSE(radio("单选框6")->isChecked());
-    QTest::mouseClick(radio("单选框7"), Qt::LeftButton);
-    EXPECT_TRUE(radio("单选框7")->isChecked()) << "a second click does not clear it";
+    QTest::mouseClick(radio(tenday::ids::rangeZeroToTwenty), Qt::LeftButton);
+    EXPECT_TRUE(shown.form().control(tenday::ids::rangeZeroToTwenty).isChecked());
+    EXPECT_FALSE(radio(tenday::ids::rangeBelowZero)->isChecked());
+    QTest::mouseClick(radio(tenday::ids::rangeZeroToTwenty), Qt::LeftButton);
+    EXPECT_TRUE(radio(tenday::ids::rangeZeroToTwenty)->isChecked())
+        << "a second click does not clear it";
 
     // A disabled label ignores clicks.
-    shown.form().control("标签_皮肤").setEnabled(false);
-    EXPECT_FALSE(view.widgetOf("标签_皮肤")->isEnabled());
-    QTest::mouseClick(view.widgetOf("标签_皮肤"), Qt::LeftButton);
-    EXPECT_EQ(shown.form().control("超级列表框2").listBackground(), 0x2A69FFu);
+    shown.form().control(tenday::ids::skinLabel).setEnabled(false);
+    EXPECT_FALSE(view.widgetOf(tenday::ids::skinLabel)->isEnabled());
+    QTest::mouseClick(view.widgetOf(tenday::ids::skinLabel), Qt::LeftButton);
+    EXPECT_EQ(shown.form().control(tenday::ids::resultList).listBackground(), 0x2A69FFu);
 
-    shown.form().control("标签0").setCaption(gbk("★音乐☆"));
-    EXPECT_EQ(static_cast<QLabel*>(view.widgetOf("标签0"))->text(), QStringLiteral("★音乐☆"));
+    shown.form().control(tenday::ids::musicLabel).setCaption(gbk("★音乐☆"));
+    EXPECT_EQ(static_cast<QLabel*>(view.widgetOf(tenday::ids::musicLabel))->text(),
+              QStringLiteral("★音乐☆"));
 }
 
 TEST(MainWindowView, ListShowsTheFormsRowsThroughItsModel) {
     SKIP_GRABS_UNDER_THREAD_SANITIZER();
     testApplication();
-    Shown<tenday::TenDayProgram> shown;
+    ShownWindow shown(tenDayProgram());
     shown.show();
-    Control& list = shown.form().control("超级列表框1");
+    Control& list = shown.form().control(tenday::ids::quoteList);
     for (int i = 0; i < 3000; ++i) {
         const int row = list.appendRow();
         list.setCell(row, 0, std::to_string(600000 + i));
         list.setCell(row, 1, gbk("名称"));
     }
-    auto* view = static_cast<QTreeView*>(shown.widget().widgetOf("超级列表框1"));
+    auto* view = static_cast<QTreeView*>(shown.widget().widgetOf(tenday::ids::quoteList));
     QAbstractItemModel* model = view->model();
     ASSERT_EQ(model->rowCount(), 3000);
     EXPECT_EQ(model->data(model->index(2999, 0)).toString(), QStringLiteral("602999"));
@@ -245,7 +227,7 @@ TEST(MainWindowView, ListShowsTheFormsRowsThroughItsModel) {
     list.setCell(0, 0, "888888888888");
     QApplication::processEvents();
     const QImage image = shown.grab();
-    const QRect listRect = rectInWindow(shown.form(), "超级列表框1");
+    const QRect listRect = rectInWindow(shown.form(), tenday::ids::quoteList);
     EXPECT_TRUE(
         rectHasColour(image, QRect(listRect.topLeft(), QSize(100, 30)), QColor(0, 0, 0), 40));
 
@@ -255,14 +237,15 @@ TEST(MainWindowView, ListShowsTheFormsRowsThroughItsModel) {
 
 TEST(MainWindowView, EditBoxFollowsTheFormAndTheUsersTyping) {
     testApplication();
-    Shown<daily::DailyProgram> shown;
+    ShownWindow shown(dailyProgram());
     shown.show();
-    auto* edit = static_cast<QPlainTextEdit*>(shown.widget().widgetOf("编辑框1"));
-    shown.form().control("编辑框1").setText(gbk("代码 名称\r\n600000 甲"));
+    auto* edit = static_cast<QPlainTextEdit*>(shown.widget().widgetOf(daily::ids::tableTextBox));
+    shown.form().control(daily::ids::tableTextBox).setText(gbk("代码 名称\r\n600000 甲"));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("代码 名称\n600000 甲"));
     edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(edit, "x");
-    EXPECT_EQ(shown.form().control("编辑框1").text(), gbk("代码 名称\r\n600000 甲x"));
+    EXPECT_EQ(shown.form().control(daily::ids::tableTextBox).text(),
+              gbk("代码 名称\r\n600000 甲x"));
 }
 
 }  // namespace

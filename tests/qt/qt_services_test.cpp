@@ -54,12 +54,12 @@ TEST(QtServices, ModalWindowRunsItsHandlersAroundItsLifeAndTakesClicks) {
     about.height = 200;
     about.onCreated = [&](Form& form) {
         events.push_back("created");
-        form.control("标签_1").setCaption(gbk("作者"));
+        form.control("authorLine").setCaption(gbk("作者"));
     };
     about.onDestroying = [&](Form& form) {
         events.push_back(services.windowOf(form) ? "destroying, widgets there" : "destroying");
     };
-    about.controls.push_back(makeControl(ControlKind::Label, "标签_1", 10, 10, 100, 30, "x"));
+    about.controls.push_back(makeControl(ControlKind::Label, "authorLine", 10, 10, 100, 30, "x"));
     about.controls.back().onLeftPressed = [&](Form&) { events.push_back("label pressed"); };
 
     whenModalShows([&](QWidget* modal) {
@@ -94,14 +94,14 @@ TEST(QtServices, SaveDialogIsFedFromTheRequestAndReplacesWithoutAsking) {
     testApplication();
     char pattern[] = "/tmp/kestrum_dialog_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path folder = std::filesystem::path(pattern) / "导出";
+    const std::filesystem::path folder = std::filesystem::path(pattern) / "导出 😀 ไทย 한국";
     std::filesystem::create_directories(folder);
     const std::filesystem::path existing = folder / "2021-01-02-03-04-05.txt";
     std::ofstream(existing) << "old";
 
     QtServices services;
     SaveFileOptions options;
-    options.initialDirectory = utf8ToGbk(folder.string());
+    options.initialDirectory = folder.string();
     options.defaultFileName = "2021-01-02-03-04-05";
     options.filter = gbk("文本文件|*.txt");
     const FileDialogRequest request = FileDialog::saveRequest(options, "/");
@@ -117,7 +117,7 @@ TEST(QtServices, SaveDialogIsFedFromTheRequestAndReplacesWithoutAsking) {
         dialog->selectFile(QString::fromStdString(existing.string()));
         static_cast<QDialog*>(dialog)->accept();  // dispatches to the file dialog's own
     });
-    EXPECT_EQ(services.runFileDialog(request), utf8ToGbk(existing.string()));
+    EXPECT_EQ(services.runFileDialog(request), existing.string());
 
     whenModalShows([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(services.runFileDialog(request), "");

@@ -20,7 +20,7 @@ QApplication& testApplication() {
     return *application;
 }
 
-QRect rectInWindow(const Form& form, const std::string& name) {
+QRect rectInWindow(const Form& form, std::string_view name) {
     const ControlDefinition& control = form.control(name).definition();
     QRect rect(control.x, control.y, control.width, control.height);
     if (!control.parent.empty()) {

@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <string_view>
+
 #include "common/form/form.h"
 
 namespace kestrum {
@@ -15,7 +17,7 @@ namespace kestrum {
 QApplication& testApplication();
 
 // A control's rectangle in window coordinates (frames add their own position).
-QRect rectInWindow(const Form& form, const std::string& name);
+QRect rectInWindow(const Form& form, std::string_view name);
 
 // Whether some pixel inside the rectangle is within `tolerance` of the colour per channel.
 bool rectHasColour(const QImage& image, const QRect& rect, QColor colour, int tolerance = 8);

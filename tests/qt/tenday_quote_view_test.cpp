@@ -8,12 +8,16 @@
 #include "platform/qt/form_widget.h"
 #include "qt_test_support.h"
 #include "support/memory_file_system.h"
+#include "support/program_harness.h"
 #include "support/scripted_services.h"
 #include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
 #include "tools/quote_server/quote_server.h"
 
 namespace kestrum {
 namespace {
+
+namespace ids = tenday::ids;
 
 TEST(TenDayQuoteView, RankingFromTheServerShowsAndScreens) {
     testApplication();
@@ -23,19 +27,20 @@ TEST(TenDayQuoteView, RankingFromTheServerShowsAndScreens) {
 
     ScriptedServices services;
     MemoryFileSystem files{"/opt/kestrum"};
-    tenday::TenDayProgram program(services, files);
+    Running<tenday::TenDayProgram> running(services, files);
+    tenday::TenDayProgram& program = running.program();
     program.newHttpTransport = curlTransportFactory();
     program.quoteBase = server.base();
-    Form form(tenday::mainWindow(program), services);
+    Form& form = running.form();
     FormWidget widget(form);
     widget.show();
     form.fireCreated();
     QApplication::processEvents();
 
-    auto model = [&widget](const char* list) {
+    auto model = [&widget](std::string_view list) {
         return static_cast<QTreeView*>(widget.widgetOf(list))->model();
     };
-    QAbstractItemModel* left = model("超级列表框1");
+    QAbstractItemModel* left = model(ids::quoteList);
     ASSERT_EQ(left->rowCount(), fixture::MarketShape().atOrAboveThreshold);
     EXPECT_EQ(left->data(left->index(0, 0)).toString(), QString::fromStdString(market[0].code));
     EXPECT_EQ(left->data(left->index(0, 1)).toString(), QString::fromStdString(market[0].name));
@@ -43,9 +48,9 @@ TEST(TenDayQuoteView, RankingFromTheServerShowsAndScreens) {
     const int last = left->rowCount() - 1;
     EXPECT_EQ(left->data(left->index(last, 4)).toString(), QStringLiteral("500万"));
 
-    QAbstractItemModel* right = model("超级列表框2");
+    QAbstractItemModel* right = model(ids::resultList);
     EXPECT_EQ(right->rowCount(), 0);
-    QTest::mouseClick(widget.widgetOf("标签_计算"), Qt::LeftButton);
+    QTest::mouseClick(widget.widgetOf(ids::computeLabel), Qt::LeftButton);
     ASSERT_GT(right->rowCount(), 0);
     ASSERT_EQ(right->rowCount(), static_cast<int>(program.screenedRecords.size()));
     for (int row = 0; row < right->rowCount(); ++row) {

@@ -10,7 +10,7 @@ void ScriptedServices::messageBox(const std::string& text, const std::string& ca
     messages.push_back({text, caption});
 }
 
-std::string ScriptedServices::runFileDialog(const FileDialogRequest& request) {
+Utf8Path ScriptedServices::runFileDialog(const FileDialogRequest& request) {
     dialogRequests.push_back(request);
     if (files && !dialogMovesCurrentDirectoryTo.empty())
         files->setCurrentDirectory(dialogMovesCurrentDirectoryTo);
@@ -25,7 +25,7 @@ std::string ScriptedServices::clipboardText() {
     return clipboard;
 }
 
-void ScriptedServices::openDocument(const std::string& pathOrAddress) {
+void ScriptedServices::openDocument(const Utf8Path& pathOrAddress) {
     openedDocuments.push_back(pathOrAddress);
 }
 

@@ -120,6 +120,58 @@ TEST(JsonDocument, NumbersReadBackAsTheirShortestText) {
     }
 }
 
+TEST(JsonDocument, NumbersBeyondADoubleReadAsTheScriptEngineGivesThem) {
+    const std::string digits310 = "1" + std::string(309, '0');
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"huge exponent", "1e400", "Infinity"},
+        {"huge negative", "-1e400", "-Infinity"},
+        {"310-digit integer", digits310, "Infinity"},
+        {"310-digit negative integer", "-" + digits310, "-Infinity"},
+        {"huge with fraction", digits310 + ".5", "Infinity"},
+        {"exponent beyond any integer", "1e99999999999999999999999", "Infinity"},
+        {"tiny exponent", "1e-400", "0"},
+        {"tiny negative", "-1e-400", "0"},
+        {"tiny by leading zeros", "0." + std::string(400, '0') + "1", "0"},
+        {"huge mantissa, tiny exponent", digits310 + "e-400", "1e-91"},
+        {"largest double", "1.7976931348623157e308", "1.7976931348623157e+308"},
+        {"just above 64 bits", "18446744073709551616", "18446744073709552000"},
+    };
+    for (const Case& c : cases) {
+        JsonDocument document;
+        ASSERT_TRUE(document.parse("{\"v\":" + c.json + ",\"after\":\"read\"}")) << c.name;
+        EXPECT_EQ(document.getText("v"), c.text) << c.name;
+        EXPECT_EQ(document.getText("after"), "read") << c.name;
+    }
+}
+
+TEST(JsonDocument, MembersKeepTheirFirstPlaceAndTheirLastValue) {
+    // Large enough that repeated names are found through the reader's index, not its scan.
+    std::string json = "{";
+    std::vector<std::string> expectedNames;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "m" + std::to_string((i * 7) % 40);
+        json += "\"" + name + "\":" + std::to_string(i) + ",";
+        expectedNames.push_back(name);
+    }
+    json += R"("m3":"late","m0":{"x":1},"m0":"last"})";
+    JsonDocument document;
+    ASSERT_TRUE(document.parse(json));
+    std::vector<std::string> names;
+    EXPECT_EQ(document.memberNames(names, ""), 40);
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(document.getText("m3"), "late");
+    EXPECT_EQ(document.getText("m0"), "last");
+    EXPECT_EQ(document.getText("m7"), "1");
+
+    ASSERT_TRUE(document.parse(R"({"b":1,"a":2,"b":3})"));
+    EXPECT_EQ(document.toJson(), R"({"b":3,"a":2})");
+}
+
 TEST(JsonDocument, CountAndTypeOfFollowTheValueAtThePath) {
     JsonDocument document;
     ASSERT_TRUE(document.parse(R"({"data":null,"list":[1,"a",{},[],true,null],"o":{"a":{}}})"));

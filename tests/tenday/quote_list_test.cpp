@@ -40,10 +40,9 @@ TEST(QuoteList, PageUrlByteForByte) {
     EXPECT_NE(hundred.find("&pn=100&np=1&"), std::string::npos);
 }
 
-TEST(QuoteList, ServiceBaseFromTheEnvironment) {
-    setenv("KESTRUM_QUOTE_BASE", "http://127.0.0.1:1", 1);
-    EXPECT_EQ(quoteServiceBase(), "http://127.0.0.1:1");
-    unsetenv("KESTRUM_QUOTE_BASE");
+TEST(QuoteList, ServiceBaseConfiguredOrPublic) {
+    EXPECT_EQ(quoteServiceBase(std::string("http://127.0.0.1:1")), "http://127.0.0.1:1");
+    EXPECT_EQ(quoteServiceBase(std::string()), "http://push2.eastmoney.com");
     EXPECT_EQ(quoteServiceBase(), "http://push2.eastmoney.com");
 }
 
@@ -176,6 +175,29 @@ TEST(QuoteList, RowsReadFromEveryIndexOfAPage) {
     EXPECT_EQ(records[2].price, 0.0f);
     EXPECT_EQ(records[2].tenDayChange, 0.0f);
     EXPECT_EQ(records[2].tenDayNetInflow, 800000000);
+}
+
+TEST(QuoteList, NumbersBeyondADoubleReadAsZeroAndTheRestOfThePageAsUsual) {
+    const std::string digits310 = "1" + std::string(309, '0');
+    const std::vector<std::string> rows = {
+        row("000001", "9000000",
+            R"("f14":"甲","f2":10.5,"f160":-1.25,"f175":1e400,"f176":)" + digits310),
+        row("000002", "8000000", R"("f14":"乙","f2":1e400,"f160":-1e400)"),
+        row("000003", "7000000", R"("f14":"丙","f2":1e-400,"f160":2.5)"),
+        row("000004", "1e400"),
+    };
+    QuoteServer server([&rows](int p, int) { return p == 1 ? page(rows) : kDataNull; });
+    HttpRequestObject request(curlTransportFactory());
+    TenDayRecords records;
+    loadQuoteList(2, request, server.base(), records);
+    ASSERT_EQ(records.size(), 3u) << "an inflow beyond a double reads as 0 and ends the load";
+    EXPECT_EQ(records[0].name, gbk("甲"));
+    EXPECT_FLOAT_EQ(records[0].price, 10.5f);
+    EXPECT_EQ(records[1].price, 0.0f);
+    EXPECT_EQ(records[1].tenDayChange, 0.0f);
+    EXPECT_EQ(records[1].tenDayNetInflow, 8000000);
+    EXPECT_EQ(records[2].price, 0.0f);
+    EXPECT_FLOAT_EQ(records[2].tenDayChange, 2.5f);
 }
 
 TEST(QuoteList, PageRequestHeadersOnTheWire) {

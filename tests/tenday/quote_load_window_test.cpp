@@ -5,10 +5,13 @@
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
 #include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
 #include "tools/quote_server/quote_market.h"
 
 namespace kestrum {
 namespace {
+
+namespace ids = tenday::ids;
 
 // Answers page requests from a synthetic market and notes what the progress label showed
 // when each request went out.
@@ -19,7 +22,7 @@ class MarketTransport : public HttpTransport {
         : rows_(rows), form_(form), captions_(captions) {}
 
     HttpReply exchange(const HttpExchange& request) override {
-        captions_.push_back(gbkToUtf8(form_->control("标签0").caption()));
+        captions_.push_back(gbkToUtf8(form_->control(ids::musicLabel).caption()));
         const size_t at = request.url.find("&pn=");
         const int page = std::atoi(request.url.c_str() + at + 4);
         return {fixture::quotePageJson(rows_, page, 50), "", 200};
@@ -51,7 +54,7 @@ TEST(QuoteLoadWindow, StartLoadsShowsAndReportsProgress) {
     window.fireCreated();
 
     ASSERT_EQ(program.allRecords.size(), 120u);
-    const Control& left = window.control("超级列表框1");
+    const Control& left = window.control(ids::quoteList);
     ASSERT_EQ(left.rowCount(), 120);
     EXPECT_EQ(left.cell(0, 0), gbk(rows[0].code));
     EXPECT_EQ(left.cell(0, 1), gbk(rows[0].name));
@@ -63,10 +66,10 @@ TEST(QuoteLoadWindow, StartLoadsShowsAndReportsProgress) {
     EXPECT_EQ(captions[1], "载入第1页 共50只");
     EXPECT_EQ(captions[2], "载入第2页 共100只");
     EXPECT_GE(services.repaintCount, 3);
-    EXPECT_EQ(window.control("标签0").caption(), "") << "the label is free again";
+    EXPECT_EQ(window.control(ids::musicLabel).caption(), "") << "the label is free again";
 
-    window.release("标签_计算");
-    EXPECT_GT(window.control("超级列表框2").rowCount(), 0);
+    window.release(ids::computeLabel);
+    EXPECT_GT(window.control(ids::resultList).rowCount(), 0);
 }
 
 TEST(QuoteLoadWindow, NoServiceLeavesAnEmptyListAndAWorkingWindow) {
@@ -75,10 +78,10 @@ TEST(QuoteLoadWindow, NoServiceLeavesAnEmptyListAndAWorkingWindow) {
     tenday::TenDayProgram program(services, files);  // no transport: nothing can be fetched
     Form window(tenday::mainWindow(program), services);
     window.fireCreated();
-    EXPECT_EQ(window.control("超级列表框1").rowCount(), 0);
-    EXPECT_EQ(window.control("标签0").caption(), "");
-    window.release("标签_计算");
-    EXPECT_EQ(window.control("超级列表框2").rowCount(), 0);
+    EXPECT_EQ(window.control(ids::quoteList).rowCount(), 0);
+    EXPECT_EQ(window.control(ids::musicLabel).caption(), "");
+    window.release(ids::computeLabel);
+    EXPECT_EQ(window.control(ids::resultList).rowCount(), 0);
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
 #include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
 
 namespace kestrum {
 namespace {
+
+namespace ids = tenday::ids;
 
 TEST(Screening, BatchBoundsHalveFromTheLargestInflow) {
     struct Case {
@@ -97,7 +100,7 @@ class ScreeningWindow : public ::testing::Test {
 
     std::vector<std::string> rightList(int column = 0) {
         std::vector<std::string> cells;
-        const Control& list = form.control("超级列表框2");
+        const Control& list = form.control(ids::resultList);
         for (int row = 0; row < list.rowCount(); ++row)
             cells.push_back(list.cell(row, column));
         return cells;
@@ -117,36 +120,36 @@ TEST_F(ScreeningWindow, ComputeFillsTheRightListWithBatchAndRange) {
           {300000000, -0.2f},
           {250000000, -4.1f},
           {210000000, 25}});
-    form.release("标签_计算");
+    form.release(ids::computeLabel);
     EXPECT_EQ(rightList(), (std::vector<std::string>{"600001", "600002"}));
     EXPECT_EQ(rightList(3), (std::vector<std::string>{"-3.5", "-12"}));
     EXPECT_EQ(rightList(4), (std::vector<std::string>{gbk("5亿"), gbk("4.5亿")}));
 
-    form.press("标签8");  // "第二"
-    form.release("标签_计算");
+    form.press(ids::batchSecondLabel);
+    form.release(ids::computeLabel);
     EXPECT_EQ(rightList(), (std::vector<std::string>{"600003", "600004", "600005"}));
 
-    form.release("标签6");  // "涨幅▼"
+    form.release(ids::changeSortHeading);
     EXPECT_EQ(rightList(3), (std::vector<std::string>{"-4.1", "-1", "-0.2"}));
-    form.press("标签15");  // "净流入▼" restores the last computation's order
+    form.press(ids::inflowSortHeading);  // restores the last computation's order
     EXPECT_EQ(rightList(3), (std::vector<std::string>{"-1", "-0.2", "-4.1"}));
 
-    form.press("标签14");  // ">20"
-    form.release("标签_计算");
+    form.press(ids::rangeAboveTwentyLabel);
+    form.release(ids::computeLabel);
     EXPECT_EQ(rightList(), (std::vector<std::string>{"600006"}));
     EXPECT_EQ(program.batchRecords.size(), 4u);
 }
 
 TEST_F(ScreeningWindow, NothingHappensWithoutRecordsOrWithOneResult) {
-    form.release("标签_计算");
-    EXPECT_EQ(form.control("超级列表框2").rowCount(), 0);
+    form.release(ids::computeLabel);
+    EXPECT_EQ(form.control(ids::resultList).rowCount(), 0);
 
     load({{800000000, -1}});
-    form.release("标签_计算");
+    form.release(ids::computeLabel);
     ASSERT_EQ(rightList(), (std::vector<std::string>{"600000"}));
     // With one record the heading does not even refill the list.
-    form.control("超级列表框2").setCell(0, 0, "marked");
-    form.release("标签6");
+    form.control(ids::resultList).setCell(0, 0, "marked");
+    form.release(ids::changeSortHeading);
     EXPECT_EQ(rightList(), (std::vector<std::string>{"marked"}));
 }
 

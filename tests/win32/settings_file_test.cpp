@@ -46,7 +46,7 @@ TEST(Win32SettingsFile, SkinValueUnderTheChineseNameKeepsEveryOtherByte) {
                                gbk("微软雅黑") + "\r\n[Last]\r\nx=1";
     writeBytes(widePath, before);
 
-    SettingsFile settings(files, folder.gbkPath() + "\\" + gbk("Kestrum.旬.ini"));
+    SettingsFile settings(files, folder.utf8Path() + "\\Kestrum.旬.ini");
     EXPECT_EQ(settings.read(gbk("设置"), gbk("颜色")), "2");
     ASSERT_TRUE(settings.write(gbk("设置"), gbk("颜色"), "1"));
 
@@ -60,7 +60,7 @@ TEST(Win32SettingsFile, SkinValueUnderTheChineseNameKeepsEveryOtherByte) {
 TEST(Win32SettingsFile, AgreesWithTheSystemProfileFunctions) {
     TemporaryFolder folder;
     win32::Win32FileSystem files;
-    const std::string path = folder.gbkPath() + "\\agree.ini";
+    const std::string path = folder.utf8Path() + "\\agree.ini";
     struct Case {
         const char* name;
         std::string section;
@@ -80,7 +80,7 @@ TEST(Win32SettingsFile, AgreesWithTheSystemProfileFunctions) {
         EXPECT_EQ(systemProfileValue(path, c.section, c.key), c.value) << c.name;
     }
     // The system writes, ours reads: in a new file, in an existing section, letter case aside.
-    const std::string systemPath = folder.gbkPath() + "\\system.ini";
+    const std::string systemPath = folder.utf8Path() + "\\system.ini";
     SettingsFile systemWritten(files, systemPath);
     for (const Case& c : cases) {
         ASSERT_TRUE(WritePrivateProfileStringA(c.section.c_str(), c.key.c_str(), c.value.c_str(),
@@ -94,7 +94,7 @@ TEST(Win32SettingsFile, AgreesWithTheSystemProfileFunctions) {
 TEST(Win32SettingsFile, MissingFileIsCreatedWithSectionAndKey) {
     TemporaryFolder folder;
     win32::Win32FileSystem files;
-    SettingsFile settings(files, folder.gbkPath() + "\\" + gbk("Kestrum.日.ini"));
+    SettingsFile settings(files, folder.utf8Path() + "\\Kestrum.日.ini");
     EXPECT_EQ(settings.read(gbk("设置"), gbk("颜色")), "");
     ASSERT_TRUE(settings.write(gbk("设置"), gbk("颜色"), "1"));
     EXPECT_EQ(bytesOf(folder.path() / L"Kestrum.日.ini"),

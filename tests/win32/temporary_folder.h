@@ -1,5 +1,5 @@
 // A fresh folder under the system's temporary folder for one test, removed afterwards with
-// everything in it. Its path is given wide and as the programs' GBK text.
+// everything in it. Its path is given wide and as the UTF-8 path the programs use.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +30,7 @@ class TemporaryFolder {
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string gbkPath() const { return win32::gbkFromWide(path_.wstring()); }
+    std::string utf8Path() const { return win32::utf8FromWide(path_.wstring()); }
 
   private:
     std::filesystem::path path_;
