@@ -108,6 +108,30 @@ TEST(FileDialog, CurrentDirectoryIsRestoredAfterConfirmAndCancelUnlessKept) {
     }
 }
 
+TEST(FileDialog, OpenSeveralGivesEveryChosenPath) {
+    MemoryFileSystem files;
+    ScriptedServices services;
+    services.files = &files;
+    services.dialogMovesCurrentDirectoryTo = "/data";
+    FileDialog dialog(services, files);
+    OpenFileOptions options;
+    options.filter = gbk("文本文件|*.txt");
+    const std::string tooLong = "/data/" + std::string(kDialogPathBuffer, 'n');
+    services.severalFilesAnswers = {{"/data/a.txt", tooLong, "/data/b.txt"}, {}};
+    services.dialogAnswers = {"/data/one.txt"};
+
+    EXPECT_EQ(dialog.openSeveral(options),
+              (std::vector<std::string>{"/data/a.txt", "/data/b.txt"}));
+    const FileDialogRequest& request = services.dialogRequests.at(0);
+    EXPECT_TRUE(request.multiSelect);
+    EXPECT_EQ(request.kind, FileDialogRequest::Kind::Open);
+    EXPECT_EQ(request.filterPieces, (std::vector<std::string>{gbk("文本文件"), "*.txt"}));
+    EXPECT_EQ(files.currentDirectory(), "/opt/kestrum");
+    EXPECT_TRUE(dialog.openSeveral(options).empty()) << "cancelled";
+    // A dialog that gives one path without the list.
+    EXPECT_EQ(dialog.openSeveral(options), (std::vector<std::string>{"/data/one.txt"}));
+}
+
 TEST(FileDialog, PathLongerThanTheRoomLeftFailsLikeACancel) {
     MemoryFileSystem files;
     ScriptedServices services;

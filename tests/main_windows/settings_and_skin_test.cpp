@@ -148,7 +148,7 @@ TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
             files.capacity = before.size() + 4;  // no room for the new file beside the old
             auto running = program.start(services, files);
             running->form().fireCreated();
-            running->form().press(program.starLabel);
+            running->form().press(program.ids.skinLabel);
             running->form().fireDestroying();
             EXPECT_EQ(files.files[path], before) << program.name << ": full disk";
             EXPECT_TRUE(services.messages.empty()) << program.name;
@@ -175,7 +175,7 @@ TEST(MainWindowSettings, Utf8FileWithByteOrderMarkKeepsOneSection) {
         auto running = program.start(services, files);
         running->form().fireCreated();
         EXPECT_EQ(running->skin().skinNumber(), 2) << program.name;
-        running->form().press(program.starLabel);
+        running->form().press(program.ids.skinLabel);
         running->form().fireDestroying();
         EXPECT_EQ(files.files[path], mark + "[设置]\r\n颜色=1\r\n[其他]\r\n名=😀\r\n")
             << program.name;
@@ -194,7 +194,7 @@ TEST(MainWindowSettings, SettingsFileIsNamedInTheCurrentDirectory) {
             auto running = program.start(services, files);
             running->form().fireCreated();
             EXPECT_EQ(running->skin().skinNumber(), 2) << program.name << " in " << folder;
-            running->form().press(program.starLabel);
+            running->form().press(program.ids.skinLabel);
             running->form().fireDestroying();
             EXPECT_EQ(files.files, (std::map<std::string, std::string>{{path, settingsText("1")}}))
                 << program.name << " in " << folder;
