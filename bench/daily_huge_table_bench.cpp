@@ -33,7 +33,11 @@ namespace ids = kestrum::daily::ids;
 // Answers every open dialog with the next path set by the benchmark.
 class AnsweringQtServices : public QtServices {
   public:
-    std::string runFileDialog(const FileDialogRequest&) override { return answer; }
+    std::string runFileDialog(const FileDialogRequest& request) override {
+        if (request.chosenPaths != nullptr)
+            *request.chosenPaths = {answer};
+        return answer;
+    }
     std::string answer;
 };
 
@@ -148,8 +152,8 @@ void importAndCompute(benchmark::State& state, AnsweringQtServices& services,
             EventLoopGapMeter gaps;
             gaps.start();
             timer.restart();
-            form.press("标签_计算");
-            while (!form.control("标签_计算").isEnabled())
+            form.press(ids::computeLabel);
+            while (!form.control(ids::computeLabel).isEnabled())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             widget.repaint();
             QApplication::processEvents();

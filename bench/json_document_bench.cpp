@@ -45,6 +45,28 @@ void BM_RowWithManyMembers(benchmark::State& state) {
 }
 BENCHMARK(BM_RowWithManyMembers)->Arg(80'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// A page whose root object holds very many members before "data", parsed and then read as
+// the quote loader reads it: every read passes through that object.
+void BM_LoaderReadsBelowAWideRoot(benchmark::State& state) {
+    std::string json = "{";
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        json += "\"k" + std::to_string(i % 10000) + "_" + std::to_string(i / 10000) + "\":0,";
+    json += R"("data":{"diff":[)";
+    for (int row = 0; row < 50; ++row)
+        json += std::string(row ? "," : "") +
+                R"({"f12":"600000","f14":"n","f2":1.5,"f160":2.5,"f174":9000000})";
+    json += "]}}";
+    for (auto _ : state) {
+        JsonDocument document;
+        document.parse(json);
+        for (int row = 0; row < document.count("data.diff"); ++row)
+            for (const char* field : {"f12", "f14", "f2", "f160", "f174"})
+                benchmark::DoNotOptimize(
+                    document.getText("data.diff[" + std::to_string(row) + "]." + field));
+    }
+}
+BENCHMARK(BM_LoaderReadsBelowAWideRoot)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
 void BM_LargePage(benchmark::State& state) {
     parseAndRead(state, pageOfBytes(state.range(0) << 20), "data.diff[0].f12");
 }

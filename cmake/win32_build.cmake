@@ -1,11 +1,6 @@
 # What the win32 build needs from outside: header-only nlohmann-json and the test runner.
 # The cross compiler never sees the host's /usr/include; the JSON headers are copied into
 # a folder of their own.
-if(NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
-  message(FATAL_ERROR "The win32 backend is built with the mingw-w64 toolchain: "
-                      "cmake --preset windows")
-endif()
-
 set(KESTRUM_HOST_NLOHMANN_DIR /usr/include/nlohmann CACHE PATH "nlohmann-json's header folder")
 if(NOT EXISTS ${KESTRUM_HOST_NLOHMANN_DIR}/json.hpp)
   message(FATAL_ERROR "nlohmann-json headers not found in ${KESTRUM_HOST_NLOHMANN_DIR}")

@@ -67,4 +67,21 @@ Utf8Path FileDialog::open(const OpenFileOptions& options) {
     return run(openRequest(options, remembered), options.keepDirectory.value_or(false), remembered);
 }
 
+std::vector<Utf8Path> FileDialog::openSeveral(const OpenFileOptions& options) {
+    const Utf8Path remembered = files_.currentDirectory();
+    FileDialogRequest request = openRequest(options, remembered);
+    std::vector<Utf8Path> chosen;
+    request.multiSelect = true;
+    request.chosenPaths = &chosen;
+    const Utf8Path first = services_.runFileDialog(request);
+    if (!options.keepDirectory.value_or(false))
+        files_.setCurrentDirectory(remembered);
+    if (chosen.empty() && !first.empty())
+        chosen.push_back(first);
+    std::erase_if(chosen, [&request](const Utf8Path& path) {
+        return path.empty() || !pathFitsRequest(request, path);
+    });
+    return chosen;
+}
+
 }  // namespace kestrum

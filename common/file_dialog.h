@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/form/services.h"
 
@@ -41,6 +42,9 @@ class FileDialog {
     // The chosen path, or the empty text when the user cancels.
     Utf8Path save(const SaveFileOptions& options = {});
     Utf8Path open(const OpenFileOptions& options = {});
+    // The same dialog letting the user pick several files: every chosen path, in the dialog's
+    // order; none when the user cancels. A path that does not fit the request is left out.
+    std::vector<Utf8Path> openSeveral(const OpenFileOptions& options = {});
 
     static FileDialogRequest saveRequest(const SaveFileOptions& options,
                                          const Utf8Path& currentDirectory);

@@ -33,13 +33,13 @@ Handler bind(DailyProgram& program, void (*handler)(DailyProgram&, Form&)) {
     return [&program, handler](Form& form) { handler(program, form); };
 }
 
-// Left button: a text file; right button: the clipboard; both into the label's own table.
-void bindImports(ControlDefinition& label, DailyProgram& program, std::string& tableText) {
-    label.onLeftPressed = [&program, &tableText](Form& form) {
-        importTableFromFile(program, form, tableText);
+// Left button: text files; right button: the clipboard; brought to the label's own table.
+void bindImports(ControlDefinition& label, DailyProgram& program, DailyTable table) {
+    label.onLeftPressed = [&program, table](Form& form) {
+        importTableFromFile(program, form, table);
     };
-    label.onRightPressed = [&program, &tableText](Form& form) {
-        importTableFromClipboard(program, form, tableText);
+    label.onRightPressed = [&program, table](Form& form) {
+        importTableFromClipboard(program, form, table);
     };
 }
 
@@ -54,6 +54,9 @@ WindowDefinition mainWindow(DailyProgram& program) {
     window.height = 780;
     window.onCreated = bind(program, onMainWindowCreated);
     window.onDestroying = bind(program, onMainWindowDestroying);
+    window.onFilesDropped = [&program](Form& form, const std::vector<std::string>& paths) {
+        importDroppedFiles(program, form, paths);
+    };
 
     std::vector<ControlDefinition>& c = window.controls;
     c.push_back(label(ids::skinLabel, 1032, 711, 32, 32, "☆", 19));
@@ -93,11 +96,11 @@ WindowDefinition mainWindow(DailyProgram& program) {
     c.push_back(makeControl(ControlKind::Frame, std::string(ids::rangeFrame), 528, 12, 496, 48));
     c.push_back(label(ids::resultChangeHeading, 822, 77, 42, 51, "当日涨幅", 16));
     c.push_back(label(ids::profitForecastImport, 203, 19, 88, 32, "盈利预测", 19));
-    bindImports(c.back(), program, program.profitForecastText);
+    bindImports(c.back(), program, DailyTable::ProfitForecast);
     c.push_back(label(ids::periodStatsImport, 371, 19, 88, 32, "阶段统计", 19));
-    bindImports(c.back(), program, program.periodStatsText);
+    bindImports(c.back(), program, DailyTable::PeriodStats);
     c.push_back(label(ids::fundFlowImport, 46, 19, 88, 32, "资金流向", 19));
-    bindImports(c.back(), program, program.fundFlowText);
+    bindImports(c.back(), program, DailyTable::FundFlow);
     c.push_back(label(ids::aboutLabel, 1074, 711, 80, 32, "关于", 19));
     c.back().onLeftPressed = [&program](Form& form) {
         openAboutWindow(form, AboutVariant::Daily, program.files);
@@ -108,6 +111,9 @@ WindowDefinition mainWindow(DailyProgram& program) {
     c.back().onLeftPressed = [&program](Form& form) {
         toggleMusic(program.musicOn, form, ids::musicLabel);
     };
+    // Under the edit box: what became of the last import.
+    c.push_back(label(ids::importStatus, 14, 740, 490, 36, "", 14));
+    c.back().multiLine = true;
     c.push_back(
         makeControl(ControlKind::ListView, std::string(ids::resultList), 520, 136, 640, 560));
     c.back().columns = {{gbk("代码"), 100}, {gbk("名称"), 110},  {gbk("价格"), 90},

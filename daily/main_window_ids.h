@@ -12,6 +12,8 @@ inline constexpr std::string_view fundFlowImport = "标签1";        // "资金�
 inline constexpr std::string_view periodStatsImport = "标签2";     // "阶段统计"
 inline constexpr std::string_view profitForecastImport = "标签3";  // "盈利预测"
 inline constexpr std::string_view tableTextBox = "编辑框1";
+// Under the edit box: what became of the last import.
+inline constexpr std::string_view importStatus = "标签_导入状态";
 
 // The twenty-day change range: three radio buttons, each with the label that stands as its
 // caption.

@@ -8,6 +8,7 @@
 #include "common/form/services.h"
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
+#include "daily/table_import.h"
 
 namespace kestrum::daily {
 namespace {
@@ -22,7 +23,8 @@ SkinTargets skinTargets() {
         names({ids::computeLabel, ids::aboutLabel, ids::fundFlowImport, ids::periodStatsImport,
                ids::profitForecastImport, ids::exportLabel, ids::skinLabel});
     targets.infoLabels = names({ids::musicLabel, ids::resultChangeHeading, ids::resultCodeHeading,
-                                ids::resultNameHeading, ids::resultPriceHeading, ids::rangeTitle});
+                                ids::resultNameHeading, ids::resultPriceHeading, ids::rangeTitle,
+                                ids::importStatus});
     targets.listViews = names({ids::resultList});
     targets.editBoxes = names({ids::tableTextBox});
     targets.frames = names({ids::rangeFrame});
@@ -42,6 +44,7 @@ DailyProgram::DailyProgram(Services& services, FileSystem& files)
 
 void onMainWindowCreated(DailyProgram& program, Form& form) {
     program.loadSkin(form);
+    showTableStates(program, form);
 }
 
 void onMainWindowDestroying(DailyProgram& program, Form&) {

@@ -1,9 +1,17 @@
-// Bringing a table in: from a text file (left click on its label) or from the clipboard
-// (right click). Each import replaces one of the program's three table texts and shows it in
-// the window's edit box; parsing waits for the computation.
+// Bringing tables in: from text files (left click on a label, several files at once), from the
+// clipboard (right click), or by dropping exported files onto the window. Each text goes to the
+// table its heading names (table_recognition.h), whichever way it came; a text that is no
+// table is refused and every table keeps what it had. A taken table replaces one of the
+// program's three table texts and shows in the edit box; parsing waits for the computation. The
+// status line under the edit box tells what happened to the last import, and each label's
+// tooltip whether its table is in and how many rows it has.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "daily/table_recognition.h"
 
 namespace kestrum {
 
@@ -13,12 +21,27 @@ namespace daily {
 
 struct DailyProgram;
 
-// Open dialog in the program's folder, filter "文本文件|*.txt". A cancelled dialog changes
-// nothing; otherwise the file's bytes up to the first zero byte, shown and read back.
-void importTableFromFile(DailyProgram& program, Form& form, std::string& tableText);
+// More files than tables at once are refused.
+inline constexpr std::size_t kMostFilesAtOnce = 3;
 
-// The clipboard's text with every LF made CR LF, stored and shown.
-void importTableFromClipboard(DailyProgram& program, Form& form, std::string& tableText);
+// The table text a DailyTable names, and the label that imports it.
+std::string& tableText(DailyProgram& program, DailyTable table);
+std::string_view importLabel(DailyTable table);
+
+// Open dialog in the program's folder, filter "文本文件|*.txt", several files allowed. A
+// cancelled dialog changes nothing; otherwise each file's bytes up to the first zero byte,
+// recognised with `label`'s table as the one it was brought to.
+void importTableFromFile(DailyProgram& program, Form& form, DailyTable label);
+
+// The clipboard's text with every LF made CR LF, recognised the same way.
+void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label);
+
+// Files dropped onto the window: one to three, each to the table its heading names.
+void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths);
+
+// The three labels' tooltips: whether each table is in, and its rows. Imports keep them up
+// to date; this sets all three (at the start).
+void showTableStates(DailyProgram& program, Form& form);
 
 }  // namespace daily
 }  // namespace kestrum

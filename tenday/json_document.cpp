@@ -1,6 +1,9 @@
 #include "tenday/json_document.h"
 
 #include <charconv>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "common/charset.h"
 #include "tenday/json_path.h"
@@ -11,8 +14,81 @@ namespace kestrum {
 
 using Json = OrderedJson;
 
+namespace {
+
+// Objects with fewer members are searched member by member.
+constexpr std::size_t kIndexedMembers = 64;
+
+// The members of large objects by name, made on an object's first look-up and dropped
+// whenever the document changes. A path through an object of a million members would
+// otherwise scan it once for every look-up.
+class MemberIndexes {
+  public:
+    const Json* find(const Json& object, const std::string& name) {
+        if (object.size() < kIndexedMembers) {
+            auto it = object.find(name);
+            return it != object.end() ? &*it : nullptr;
+        }
+        // The members in order, as the vector the order-keeping map is made of.
+        const auto& members =
+            static_cast<const Json::object_t::Container&>(object.get_ref<const Json::object_t&>());
+        auto [entry, made] = byObject_.try_emplace(&object);
+        std::vector<std::size_t>& slots = entry->second;
+        if (made) {
+            // Open addressing, at most a quarter of the slots in use.
+            std::size_t size = 256;
+            while (size < members.size() * 4)
+                size *= 2;
+            slots.assign(size, kEmpty);
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                std::size_t slot = slotOf(members[i].first, size);
+                while (slots[slot] != kEmpty)
+                    slot = (slot + 1) & (size - 1);
+                slots[slot] = i;
+            }
+        }
+        for (std::size_t slot = slotOf(name, slots.size()); slots[slot] != kEmpty;
+             slot = (slot + 1) & (slots.size() - 1)) {
+            if (members[slots[slot]].first == name)
+                return &members[slots[slot]].second;
+        }
+        return nullptr;
+    }
+
+    void clear() { byObject_.clear(); }
+
+  private:
+    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+
+    static std::size_t slotOf(const std::string& name, std::size_t size) {
+        return std::hash<std::string>{}(name) & (size - 1);
+    }
+
+    // Positions of the members in each indexed object.
+    std::unordered_map<const Json*, std::vector<std::size_t>> byObject_;
+};
+
+// Drops the indexes when a change to the document is over.
+class IndexesDropped {
+  public:
+    explicit IndexesDropped(MemberIndexes& indexes) : indexes_(indexes) {}
+    ~IndexesDropped() { indexes_.clear(); }
+    IndexesDropped(const IndexesDropped&) = delete;
+    IndexesDropped& operator=(const IndexesDropped&) = delete;
+
+  private:
+    MemberIndexes& indexes_;
+};
+
+}  // namespace
+
 struct JsonDocument::Value {
     Json json = Json::object();
+    MemberIndexes indexes;  // point into this json only, so a copy starts without them
+
+    Value() = default;
+    Value(const Value& other) : json(other.json) {}
+    Value& operator=(const Value&) = delete;
 };
 
 namespace {
@@ -43,7 +119,7 @@ struct Lookup {
     const Json* value = nullptr;  // set when found == Value
 };
 
-Lookup lookUp(const Json& root, const JsonPath& path) {
+Lookup lookUp(const Json& root, MemberIndexes& indexes, const JsonPath& path) {
     const Json* current = &root;
     bool missing = false;
     for (const JsonPathStep& step : path) {
@@ -52,10 +128,7 @@ Lookup lookUp(const Json& root, const JsonPath& path) {
             return {Found::Broken, nullptr};
         const Json* next = nullptr;
         if (current->is_object()) {
-            std::string name = step.isIndex ? std::to_string(step.index) : step.name;
-            auto it = current->find(name);
-            if (it != current->end())
-                next = &*it;
+            next = indexes.find(*current, step.isIndex ? std::to_string(step.index) : step.name);
         } else if (current->is_array() && step.isIndex) {
             if (step.index < current->size())
                 next = &(*current)[step.index];
@@ -188,38 +261,39 @@ namespace {
 
 // Steps of a caller's path: relative to the root, or starting with the root's name when
 // that names a value; nothing when the path cannot be read.
-std::optional<JsonPath> stepsOf(const Json& root, const std::string& gbkPath) {
+std::optional<JsonPath> stepsOf(const Json& root, MemberIndexes& indexes,
+                                const std::string& gbkPath) {
     std::string path = toUtf8(gbkPath);
     const std::string_view rootName = JsonDocument::kRootName;
     if (path.compare(0, rootName.size(), rootName) == 0) {
         std::string_view rest = std::string_view(path).substr(rootName.size());
         if (rest.empty() || rest.front() == '.' || rest.front() == '[') {
             auto steps = parseJsonPathTail(rest);
-            if (steps && isPresent(lookUp(root, *steps)))
+            if (steps && isPresent(lookUp(root, indexes, *steps)))
                 return steps;
         }
     }
     return parseJsonPath(path);
 }
 
-Lookup lookUpPath(const Json& root, const std::string& gbkPath) {
-    auto steps = stepsOf(root, gbkPath);
+Lookup lookUpPath(const Json& root, MemberIndexes& indexes, const std::string& gbkPath) {
+    auto steps = stepsOf(root, indexes, gbkPath);
     if (!steps)
         return {Found::Broken, nullptr};
-    return lookUp(root, *steps);
+    return lookUp(root, indexes, *steps);
 }
 
 // The slot a write goes to: the root, a member of an existing object (created when new),
 // or an element of an existing array (one past its end appends). Null when there is none.
-Json* slotFor(Json& root, const std::string& gbkPath) {
-    auto steps = stepsOf(root, gbkPath);
+Json* slotFor(Json& root, MemberIndexes& indexes, const std::string& gbkPath) {
+    auto steps = stepsOf(root, indexes, gbkPath);
     if (!steps)
         return nullptr;
     if (steps->empty())
         return &root;
     JsonPathStep last = steps->back();
     steps->pop_back();
-    Lookup parent = lookUp(root, *steps);
+    Lookup parent = lookUp(root, indexes, *steps);
     if (parent.found != Found::Value)
         return nullptr;
     Json& container = const_cast<Json&>(*parent.value);
@@ -262,6 +336,7 @@ void collectValues(const Json& value, bool recursive, std::vector<std::string>& 
 }  // namespace
 
 bool JsonDocument::parse(const std::string& text, JsonErrorInfo* error) {
+    const IndexesDropped changing(root_->indexes);
     root_->json = nullptr;
     std::string utf8 = toUtf8(text);
     if (error != nullptr)
@@ -277,6 +352,7 @@ bool JsonDocument::parse(const std::string& text, JsonErrorInfo* error) {
 }
 
 bool JsonDocument::clear() {
+    const IndexesDropped changing(root_->indexes);
     root_->json = Json::object();
     return true;
 }
@@ -287,8 +363,8 @@ std::string JsonDocument::toJson() const {
 
 bool JsonDocument::resolvePath(std::string& path) const {
     const std::string_view rootName = kRootName;
-    auto steps = stepsOf(root_->json, path);
-    bool present = steps && isPresent(lookUp(root_->json, *steps));
+    auto steps = stepsOf(root_->json, root_->indexes, path);
+    bool present = steps && isPresent(lookUp(root_->json, root_->indexes, *steps));
     bool rooted = path.compare(0, rootName.size(), rootName) == 0 && present &&
                   parseJsonPathTail(std::string_view(path).substr(rootName.size())) == steps;
     if (!rooted) {
@@ -303,11 +379,11 @@ bool JsonDocument::resolvePath(std::string& path) const {
 }
 
 bool JsonDocument::exists(const std::string& path) const {
-    return isPresent(lookUpPath(root_->json, path));
+    return isPresent(lookUpPath(root_->json, root_->indexes, path));
 }
 
 JsonType JsonDocument::typeOf(const std::string& path) const {
-    Lookup lookup = lookUpPath(root_->json, path);
+    Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     if (lookup.found == Found::Broken)
         return kJsonBadPath;
     if (lookup.found == Found::Missing || lookup.value->is_null())
@@ -331,7 +407,7 @@ JsonType JsonDocument::typeOf(const std::string& path) const {
 }
 
 std::string JsonDocument::getText(const std::string& path, bool asJson) const {
-    Lookup lookup = lookUpPath(root_->json, path);
+    Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     if (lookup.found != Found::Value)
         return std::string();
     if (asJson)
@@ -344,7 +420,7 @@ std::string JsonDocument::getJson(const std::string& path) const {
 }
 
 double JsonDocument::getNumber(const std::string& path) const {
-    Lookup lookup = lookUpPath(root_->json, path);
+    Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     if (lookup.found != Found::Value)
         return 0;
     const Json& value = *lookup.value;
@@ -363,7 +439,7 @@ double JsonDocument::getNumber(const std::string& path) const {
 }
 
 std::int32_t JsonDocument::count(const std::string& path) const {
-    Lookup lookup = lookUpPath(root_->json, path);
+    Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     if (lookup.found != Found::Value || !lookup.value->is_array())
         return 0;
     return static_cast<std::int32_t>(lookup.value->size());
@@ -372,7 +448,7 @@ std::int32_t JsonDocument::count(const std::string& path) const {
 std::int32_t JsonDocument::memberNames(std::vector<std::string>& names,
                                        const std::string& path) const {
     names.clear();
-    Lookup lookup = lookUpPath(root_->json, path);
+    Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     if (lookup.found == Found::Value && lookup.value->is_object())
         for (auto it = lookup.value->begin(); it != lookup.value->end(); ++it)
             names.push_back(toGbk(it.key()));
@@ -382,7 +458,7 @@ std::int32_t JsonDocument::memberNames(std::vector<std::string>& names,
 std::int32_t JsonDocument::allValues(std::vector<std::string>& values, const std::string& path,
                                      bool recursive) const {
     values.clear();
-    Lookup lookup = lookUpPath(root_->json, path);
+    Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     if (lookup.found == Found::Value && lookup.value->is_structured())
         collectValues(*lookup.value, recursive, values, 0);
     return static_cast<std::int32_t>(values.size());
@@ -390,14 +466,14 @@ std::int32_t JsonDocument::allValues(std::vector<std::string>& values, const std
 
 JsonDocument JsonDocument::getObject(const std::string& path) const {
     JsonDocument document;
-    Lookup lookup = lookUpPath(root_->json, path);
+    Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     document.root_->json = lookup.found == Found::Value ? *lookup.value : Json(nullptr);
     return document;
 }
 
 JsonDocument JsonDocument::getElementObject(std::int32_t index, const std::string& path) const {
     JsonDocument document;
-    Lookup lookup = lookUpPath(root_->json, path);
+    Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     const Json* element = elementOf(lookup.value, index);
     document.root_->json = element != nullptr ? *element : Json(nullptr);
     return document;
@@ -405,7 +481,7 @@ JsonDocument JsonDocument::getElementObject(std::int32_t index, const std::strin
 
 std::string JsonDocument::getElementText(std::int32_t index, const std::string& path,
                                          bool asJson) const {
-    Lookup lookup = lookUpPath(root_->json, path);
+    Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     const Json* element = elementOf(lookup.value, index);
     if (element == nullptr)
         return std::string();
@@ -417,10 +493,11 @@ std::string JsonDocument::getElementText(std::int32_t index, const std::string& 
 }
 
 bool JsonDocument::setValue(const std::string& path, const std::string& value, bool isJson) {
+    const IndexesDropped changing(root_->indexes);
     auto parsed = valueFrom(isJson && value.empty() ? std::string("{}") : value, isJson);
     if (!parsed)
         return false;
-    Json* slot = slotFor(root_->json, path);
+    Json* slot = slotFor(root_->json, root_->indexes, path);
     if (slot == nullptr)
         return false;
     if (isJson && slot->is_object())
@@ -431,10 +508,11 @@ bool JsonDocument::setValue(const std::string& path, const std::string& value, b
 }
 
 bool JsonDocument::setByExpression(const std::string& path, const std::string& jsonText) {
+    const IndexesDropped changing(root_->indexes);
     auto parsed = valueFrom(jsonText, true);
     if (!parsed)
         return false;
-    Json* slot = slotFor(root_->json, path);
+    Json* slot = slotFor(root_->json, root_->indexes, path);
     if (slot == nullptr)
         return false;
     *slot = std::move(*parsed);
@@ -442,7 +520,8 @@ bool JsonDocument::setByExpression(const std::string& path, const std::string& j
 }
 
 bool JsonDocument::setNumber(const std::string& path, double value) {
-    Json* slot = slotFor(root_->json, path);
+    const IndexesDropped changing(root_->indexes);
+    Json* slot = slotFor(root_->json, root_->indexes, path);
     if (slot == nullptr)
         return false;
     *slot = value;
@@ -451,10 +530,11 @@ bool JsonDocument::setNumber(const std::string& path, double value) {
 
 bool JsonDocument::arrayAdd(const std::string& element, const std::string& path, bool isJson,
                             bool atFront) {
+    const IndexesDropped changing(root_->indexes);
     auto parsed = valueFrom(element, isJson);
     if (!parsed)
         return false;
-    Json* slot = slotFor(root_->json, path);
+    Json* slot = slotFor(root_->json, root_->indexes, path);
     if (slot == nullptr)
         return false;
     if (!slot->is_array())
@@ -468,12 +548,13 @@ bool JsonDocument::arrayAdd(const std::string& element, const std::string& path,
 
 bool JsonDocument::setElement(std::int32_t index, const std::string& path, const std::string& value,
                               bool isJson) {
+    const IndexesDropped changing(root_->indexes);
     if (index < 0)
         return false;
     auto parsed = valueFrom(value, isJson);
     if (!parsed)
         return false;
-    Json* slot = slotFor(root_->json, path + "[" + std::to_string(index) + "]");
+    Json* slot = slotFor(root_->json, root_->indexes, path + "[" + std::to_string(index) + "]");
     if (slot == nullptr)
         return false;
     *slot = std::move(*parsed);
@@ -481,7 +562,8 @@ bool JsonDocument::setElement(std::int32_t index, const std::string& path, const
 }
 
 bool JsonDocument::removeElement(std::int32_t index, const std::string& path) {
-    Lookup lookup = lookUpPath(root_->json, path);
+    const IndexesDropped changing(root_->indexes);
+    Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     if (lookup.found != Found::Value || !lookup.value->is_array() || index < 0 ||
         static_cast<size_t>(index) >= lookup.value->size())
         return false;
@@ -491,12 +573,13 @@ bool JsonDocument::removeElement(std::int32_t index, const std::string& path) {
 }
 
 bool JsonDocument::remove(const std::string& path) {
-    auto steps = stepsOf(root_->json, path);
+    const IndexesDropped changing(root_->indexes);
+    auto steps = stepsOf(root_->json, root_->indexes, path);
     if (!steps || steps->empty())
         return false;
     JsonPathStep last = steps->back();
     steps->pop_back();
-    Lookup parent = lookUp(root_->json, *steps);
+    Lookup parent = lookUp(root_->json, root_->indexes, *steps);
     if (parent.found != Found::Value)
         return false;
     Json& container = const_cast<Json&>(*parent.value);

@@ -21,6 +21,7 @@ Control::Control(Form& form, const ControlDefinition& definition)
     : form_(&form),
       definition_(&definition),
       caption_(definition.caption),
+      toolTip_(definition.toolTip),
       checked_(definition.checked) {}
 
 void Control::changed(ControlChange change, int row, int column) {
@@ -31,6 +32,11 @@ void Control::changed(ControlChange change, int row, int column) {
 void Control::setCaption(std::string caption) {
     caption_ = std::move(caption);
     changed(ControlChange::Caption);
+}
+
+void Control::setToolTip(std::string toolTip) {
+    toolTip_ = std::move(toolTip);
+    changed(ControlChange::ToolTip);
 }
 
 void Control::setTextColour(Colour colour) {
@@ -169,6 +175,11 @@ void Form::fireCreated() {
 void Form::fireDestroying() {
     if (definition_.onDestroying)
         definition_.onDestroying(*this);
+}
+
+void Form::dropFiles(const std::vector<std::string>& paths) {
+    if (definition_.onFilesDropped)
+        definition_.onFilesDropped(*this, paths);
 }
 
 }  // namespace kestrum

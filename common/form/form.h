@@ -29,6 +29,7 @@ class Services;
 
 enum class ControlChange {
     Caption,
+    ToolTip,
     TextColour,
     BackgroundColour,
     Enabled,
@@ -51,6 +52,10 @@ class Control {
     // Labels, hyperlink labels. GBK.
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
+
+    // The text shown while the pointer rests on the control (GBK; empty: none).
+    const std::string& toolTip() const { return toolTip_; }
+    void setToolTip(std::string toolTip);
 
     // Unset until a handler sets them: the control keeps the toolkit's own colour.
     std::optional<Colour> textColour() const { return textColour_; }
@@ -92,6 +97,7 @@ class Control {
     Form* form_;
     const ControlDefinition* definition_;
     std::string caption_;
+    std::string toolTip_;
     std::optional<Colour> textColour_;
     std::optional<Colour> backgroundColour_;
     bool enabled_ = true;
@@ -141,6 +147,9 @@ class Form {
     // Window events: created (before any user input) and will-be-destroyed.
     void fireCreated();
     void fireDestroying();
+    // Files dropped onto the window; ignored by a window that takes no files.
+    void dropFiles(const std::vector<std::string>& paths);
+    bool takesDroppedFiles() const { return static_cast<bool>(definition_.onFilesDropped); }
 
     void setObserver(FormObserver* observer) { observer_ = observer; }
     FormObserver* observer() const { return observer_; }

@@ -33,6 +33,12 @@ struct FileDialogRequest {
     int maxFile = 512;                      // room left for the chosen path, in its bytes
     Utf8Path initialDirectory;
     bool emptyDefaultExtension = false;  // an empty (not absent) default extension was given
+    // Open dialogs: the user may pick several files at once. The dialog's result is then the
+    // first chosen path, and all of them, in the order the dialog gives, are written to
+    // *chosenPaths (emptied on a cancel). Without multiSelect a given *chosenPaths receives
+    // the one path. maxFile bounds each path on its own.
+    bool multiSelect = false;
+    std::vector<Utf8Path>* chosenPaths = nullptr;
 };
 
 class Services {

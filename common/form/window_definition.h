@@ -20,6 +20,8 @@ using Colour = std::uint32_t;
 
 // Every handler gets the form whose control (or window) fired the event.
 using Handler = std::function<void(Form&)>;
+// Files dropped onto a window: their paths, in the order the drop gives them.
+using FilesDroppedHandler = std::function<void(Form&, const std::vector<std::string>& paths)>;
 
 enum class ControlKind {
     Label,
@@ -55,6 +57,7 @@ struct ControlDefinition {
     bool multiLine = false;           // labels that wrap their caption over several lines
     std::string linkTarget;           // hyperlink labels: address opened on a left click (ASCII)
     std::string image;                // picture boxes: encoded image bytes, scaled to the box
+    std::string toolTip;              // shown while the pointer rests on it (GBK); may be empty
     Handler onLeftPressed;
     Handler onLeftReleased;
     Handler onRightPressed;
@@ -82,6 +85,8 @@ struct WindowDefinition {
     std::vector<ControlDefinition> controls;
     Handler onCreated;
     Handler onDestroying;
+    // Set: the window takes files dragged onto it from the desktop or a file manager.
+    FilesDroppedHandler onFilesDropped;
 };
 
 }  // namespace kestrum

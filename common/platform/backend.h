@@ -32,6 +32,7 @@
 #include <string>
 
 #include "common/http_transport.h"
+#include "common/path_text.h"
 
 namespace kestrum {
 
@@ -52,7 +53,7 @@ class Backend {
     // The folder that keeps the program's settings file, a path without a trailing separator:
     // the program's own folder, or the user's configuration folder when an installed
     // program's folder cannot be written.
-    virtual std::string settingsFolder() = 0;
+    virtual Utf8Path settingsFolder() = 0;
 
     // A variable of the process's environment, or nothing when it is not set.
     virtual std::optional<std::string> environmentValue(const std::string& name) = 0;

@@ -26,7 +26,7 @@ Utf8Path settingsPath(Utf8Path folder, const std::string& fileName) {
 WindowSkin::WindowSkin(std::string fileName, SkinTargets targets)
     : fileName_(std::move(fileName)), targets_(std::move(targets)) {}
 
-void WindowSkin::load(Form& form, FileSystem& files, const std::string& folder) {
+void WindowSkin::load(Form& form, FileSystem& files, const Utf8Path& folder) {
     const SettingsFile settings(files, settingsPath(folder, fileName_));
     const std::string stored = settings.read(settingsSection(), skinKey());
     skinNumber_ = stored.empty() ? 1 : textToInt32(stored);
@@ -39,7 +39,7 @@ void WindowSkin::step(Form& form) {
     applySkin(form, targets_, skinNumber_);
 }
 
-bool WindowSkin::save(FileSystem& files, const std::string& folder) const {
+bool WindowSkin::save(FileSystem& files, const Utf8Path& folder) const {
     SettingsFile settings(files, settingsPath(folder, fileName_));
     return settings.write(settingsSection(), skinKey(), int32ToText(skinNumber_));
 }

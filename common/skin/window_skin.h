@@ -24,12 +24,12 @@ class WindowSkin {
 
     // Start-up, in the main window's created handler: reads the number (missing gives 1,
     // other texts read as an integer), gives the counter its range and paints the window.
-    void load(Form& form, FileSystem& files, const std::string& folder);
+    void load(Form& form, FileSystem& files, const Utf8Path& folder);
     // The star label: the counter's next number, painted.
     void step(Form& form);
     // Shut-down, in the will-be-destroyed handler: writes the number back. False when the
     // file could not be written; nothing else happens then.
-    bool save(FileSystem& files, const std::string& folder) const;
+    bool save(FileSystem& files, const Utf8Path& folder) const;
 
     std::int32_t skinNumber() const { return skinNumber_; }
     const SkinCounter& counter() const { return counter_; }

@@ -20,7 +20,7 @@ class LinuxBackend : public Backend {
     Services& services() override { return application_.services(); }
     FileSystem& files() override { return files_; }
     HttpTransportFactory httpTransports() override { return curlTransportFactory(); }
-    std::string settingsFolder() override { return files_.programFolder(); }
+    Utf8Path settingsFolder() override { return files_.programFolder(); }
 
     std::optional<std::string> environmentValue(const std::string& name) override {
         const char* value = std::getenv(name.c_str());

@@ -1,15 +1,19 @@
 #include "platform/qt/form_widget.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTreeView>
+#include <QUrl>
 
 #include "common/charset.h"
 #include "common/form/edit_box_view.h"
@@ -37,6 +41,18 @@ QString toEditText(const std::string& gbkText) {
 std::string fromEditText(QString text) {
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return fromQString(text);
+}
+
+// The local files among dragged items, as the form takes paths (UTF-8).
+std::vector<Utf8Path> droppedFilePaths(const QMimeData* data) {
+    std::vector<Utf8Path> paths;
+    if (data == nullptr || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toUtf8().toStdString());
+    }
+    return paths;
 }
 
 QString hyperlinkText(const std::string& caption) {
@@ -71,8 +87,36 @@ FormWidget::FormWidget(Form& form, QWidget* parent) : QWidget(parent), form_(for
         if (control.kind() == ControlKind::Label || control.kind() == ControlKind::HyperlinkLabel)
             widgets_.at(control.name())->raise();
     }
+    // Files may be dropped anywhere on the window, the edit box included, whose own drops
+    // (text) would otherwise take them.
+    if (form.takesDroppedFiles()) {
+        setAcceptDrops(true);
+        for (const Control& control : form.controls()) {
+            if (auto* edit = qobject_cast<QPlainTextEdit*>(widgets_.at(control.name()))) {
+                edit->setAcceptDrops(false);
+                edit->viewport()->setAcceptDrops(false);
+            }
+        }
+    }
     windowBackgroundChanged();
     form.setObserver(this);
+}
+
+void FormWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (form_.takesDroppedFiles() && !droppedFilePaths(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FormWidget::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = droppedFilePaths(event->mimeData());
+    if (!form_.takesDroppedFiles() || paths.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    form_.dropFiles(paths);
 }
 
 FormWidget::~FormWidget() {
@@ -170,6 +214,8 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
         }
     }
     widget->setGeometry(definition.x, definition.y, definition.width, definition.height);
+    if (!control.toolTip().empty())
+        widget->setToolTip(toQString(control.toolTip()));
     widget->setFont(fontOf(definition.font));
     widget->installEventFilter(this);
     widget->setEnabled(control.isEnabled());
@@ -228,6 +274,9 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
                                    ? hyperlinkText(control.caption())
                                    : toQString(control.caption()));
             }
+            break;
+        case ControlChange::ToolTip:
+            widget->setToolTip(toQString(control.toolTip()));
             break;
         case ControlChange::TextColour:
         case ControlChange::BackgroundColour:

@@ -30,6 +30,9 @@ class FormWidget : public QWidget, public FormObserver {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Files dragged onto a window whose form takes them (Form::takesDroppedFiles).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     QWidget* createWidget(const Control& control, QWidget* parent);

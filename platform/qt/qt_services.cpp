@@ -65,8 +65,10 @@ std::string QtServices::runFileDialog(const FileDialogRequest& request) {
                        QString::fromUtf8(request.initialDirectory));
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // No question before replacing a file, and an open dialog takes names of missing files.
-    dialog.setFileMode(QFileDialog::AnyFile);
+    // No question before replacing a file, and an open dialog takes names of missing files;
+    // picking several at once takes existing files only.
+    dialog.setFileMode(!save && request.multiSelect ? QFileDialog::ExistingFiles
+                                                    : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     QStringList filters;
@@ -79,9 +81,16 @@ std::string QtServices::runFileDialog(const FileDialogRequest& request) {
     }
     if (!request.defaultFileName.empty())
         dialog.selectFile(QString::fromUtf8(request.defaultFileName));
+    if (request.chosenPaths != nullptr)
+        request.chosenPaths->clear();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst().toUtf8().toStdString();
+    const QStringList selected = dialog.selectedFiles();
+    if (request.chosenPaths != nullptr) {
+        for (const QString& path : selected)
+            request.chosenPaths->push_back(path.toUtf8().toStdString());
+    }
+    return selected.constFirst().toUtf8().toStdString();
 }
 
 std::string QtServices::clipboardText() {

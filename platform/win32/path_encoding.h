@@ -1,5 +1,5 @@
 // The one place where a path of the programs meets a path of the Windows API. Paths across
-// FileSystem and the dialogs are UTF-8 (common/path_text.h), which UTF-16 holds whole.
+// FileSystem are UTF-8 texts, so any name Windows allows can be reached.
 #pragma once
 
 #include <string>
@@ -13,7 +13,6 @@ inline std::wstring widePath(std::string_view path) {
     return wideFromUtf8(path);
 }
 
-// Whole for every name; only a lone surrogate (not a valid name) becomes U+FFFD.
 inline std::string narrowPath(std::wstring_view path) {
     return utf8FromWide(path);
 }

@@ -10,6 +10,7 @@
 #include "platform/win32/environment.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/winhttp_transport.h"
 
 namespace kestrum::win32 {
 namespace {
@@ -90,7 +91,7 @@ namespace kestrum {
 
 std::unique_ptr<Backend> makeBackend(int& /*argc*/, char** /*argv*/) {
     return std::make_unique<win32::Win32Backend>(std::make_unique<win32::Win32FileSystem>(),
-                                                 HttpTransportFactory());
+                                                 win32::winHttpTransportFactory());
 }
 
 }  // namespace kestrum

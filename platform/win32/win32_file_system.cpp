@@ -62,7 +62,7 @@ bool writeAll(HANDLE file, const std::string& bytes) {
 
 }  // namespace
 
-std::string Win32FileSystem::programFolder() {
+Utf8Path Win32FileSystem::programFolder() {
     const std::wstring program = growingBuffer([](wchar_t* buffer, DWORD size) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer, size);
         // A truncated name fills the whole buffer.
@@ -74,22 +74,22 @@ std::string Win32FileSystem::programFolder() {
     return narrowPath(std::wstring_view(program).substr(0, separator));
 }
 
-std::string Win32FileSystem::currentDirectory() {
+Utf8Path Win32FileSystem::currentDirectory() {
     // GetCurrentDirectoryW answers a too-small buffer with the size it needs, terminator
     // included, which is never below the buffer's size.
     return narrowPath(growingBuffer(
         [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); }));
 }
 
-bool Win32FileSystem::setCurrentDirectory(const std::string& path) {
+bool Win32FileSystem::setCurrentDirectory(const Utf8Path& path) {
     return SetCurrentDirectoryW(widePath(path).c_str()) != 0;
 }
 
-bool Win32FileSystem::fileExists(const std::string& path) {
+bool Win32FileSystem::fileExists(const Utf8Path& path) {
     return GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::optional<std::string> Win32FileSystem::readFile(const std::string& path) {
+std::optional<std::string> Win32FileSystem::readFile(const Utf8Path& path) {
     Handle file(CreateFileW(widePath(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -110,7 +110,7 @@ std::optional<std::string> Win32FileSystem::readFile(const std::string& path) {
     }
 }
 
-bool Win32FileSystem::writeFile(const std::string& path, const std::string& bytes) {
+bool Win32FileSystem::writeFile(const Utf8Path& path, const std::string& bytes) {
     const std::wstring target = widePath(path);
     const DWORD targetAttributes = GetFileAttributesW(target.c_str());
     if (targetAttributes != INVALID_FILE_ATTRIBUTES &&

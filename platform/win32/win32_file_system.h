@@ -10,12 +10,12 @@ namespace kestrum::win32 {
 
 class Win32FileSystem : public FileSystem {
   public:
-    std::string programFolder() override;
-    std::string currentDirectory() override;
-    bool setCurrentDirectory(const std::string& path) override;
-    bool fileExists(const std::string& path) override;
-    std::optional<std::string> readFile(const std::string& path) override;
-    bool writeFile(const std::string& path, const std::string& bytes) override;
+    Utf8Path programFolder() override;
+    Utf8Path currentDirectory() override;
+    bool setCurrentDirectory(const Utf8Path& path) override;
+    bool fileExists(const Utf8Path& path) override;
+    std::optional<std::string> readFile(const Utf8Path& path) override;
+    bool writeFile(const Utf8Path& path, const std::string& bytes) override;
 };
 
 }  // namespace kestrum::win32

@@ -108,6 +108,30 @@ TEST(FileDialog, CurrentDirectoryIsRestoredAfterConfirmAndCancelUnlessKept) {
     }
 }
 
+TEST(FileDialog, OpenSeveralGivesEveryChosenPath) {
+    MemoryFileSystem files;
+    ScriptedServices services;
+    services.files = &files;
+    services.dialogMovesCurrentDirectoryTo = "/data";
+    FileDialog dialog(services, files);
+    OpenFileOptions options;
+    options.filter = gbk("文本文件|*.txt");
+    const std::string tooLong = "/data/" + std::string(kDialogPathBuffer, 'n');
+    services.severalFilesAnswers = {{"/data/a.txt", tooLong, "/data/b.txt"}, {}};
+    services.dialogAnswers = {"/data/one.txt"};
+
+    EXPECT_EQ(dialog.openSeveral(options),
+              (std::vector<std::string>{"/data/a.txt", "/data/b.txt"}));
+    const FileDialogRequest& request = services.dialogRequests.at(0);
+    EXPECT_TRUE(request.multiSelect);
+    EXPECT_EQ(request.kind, FileDialogRequest::Kind::Open);
+    EXPECT_EQ(request.filterPieces, (std::vector<std::string>{gbk("文本文件"), "*.txt"}));
+    EXPECT_EQ(files.currentDirectory(), "/opt/kestrum");
+    EXPECT_TRUE(dialog.openSeveral(options).empty()) << "cancelled";
+    // A dialog that gives one path without the list.
+    EXPECT_EQ(dialog.openSeveral(options), (std::vector<std::string>{"/data/one.txt"}));
+}
+
 TEST(FileDialog, PathLongerThanTheRoomLeftFailsLikeACancel) {
     MemoryFileSystem files;
     ScriptedServices services;
@@ -126,16 +150,19 @@ TEST(PathText, GbkNamesBecomeUtf8PathsInTheirFolder) {
         std::string gbkName;
         std::string path;
     };
+    const std::string s(1, kPathSeparator);
     const Case cases[] = {
-        {"settings file", "/opt/kestrum", gbk("Kestrum.旬.ini"), "/opt/kestrum/Kestrum.旬.ini"},
+        {"settings file", "/opt/kestrum", gbk("Kestrum.旬.ini"),
+         "/opt/kestrum" + s + "Kestrum.旬.ini"},
         {"folder GBK cannot hold", "/home/😀/ไทย/한국", gbk("Kestrum.日.ini"),
-         "/home/😀/ไทย/한국/Kestrum.日.ini"},
-        {"folder with the separator", "/", gbk("Dovralin 说明.CHM"), "/Dovralin 说明.CHM"},
-        {"ASCII date-time name", "", "2021-11-20-09-05-07", "/2021-11-20-09-05-07"},
+         "/home/😀/ไทย/한국" + s + "Kestrum.日.ini"},
+        {"folder with the separator", s, gbk("Dovralin 说明.CHM"), s + "Dovralin 说明.CHM"},
+        {"ASCII date-time name", "", "2021-11-20-09-05-07", s + "2021-11-20-09-05-07"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pathInFolder(c.folder, c.gbkName), c.path) << c.name;
-        EXPECT_EQ(pathFromGbk(c.gbkName), c.path.substr(c.path.rfind('/') + 1)) << c.name;
+        EXPECT_EQ(pathFromGbk(c.gbkName), c.path.substr(c.path.rfind(kPathSeparator) + 1))
+            << c.name;
     }
 }
 

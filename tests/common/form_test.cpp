@@ -123,6 +123,46 @@ TEST(Form, HyperlinkOpensItsTargetThenRunsItsHandler) {
     EXPECT_EQ(calls.names, std::vector<std::string>{"link handler"});
 }
 
+TEST(Form, DroppedFilesReachTheWindowsHandlerOnly) {
+    Calls calls;
+    WindowDefinition window = sampleWindow(calls);
+    ScriptedServices services;
+    {
+        Form form(window, services);
+        EXPECT_FALSE(form.takesDroppedFiles());
+        form.dropFiles({"/data/a.txt"});  // ignored
+    }
+    std::vector<std::string> dropped;
+    window.onFilesDropped = [&dropped](Form&, const std::vector<std::string>& paths) {
+        dropped = paths;
+    };
+    Form form(window, services);
+    EXPECT_TRUE(form.takesDroppedFiles());
+    form.dropFiles({"/data/a.txt", "/data/b.txt"});
+    EXPECT_EQ(dropped, (std::vector<std::string>{"/data/a.txt", "/data/b.txt"}));
+}
+
+TEST(Form, ToolTipStartsFromTheDefinitionAndTellsTheObserver) {
+    Calls calls;
+    WindowDefinition window = sampleWindow(calls);
+    window.controls[0].toolTip = gbk("开始计算");
+    ScriptedServices services;
+    Form form(window, services);
+    EXPECT_EQ(form.control("compute").toolTip(), gbk("开始计算"));
+    EXPECT_EQ(form.control("frameA").toolTip(), "");
+    struct Seen : FormObserver {
+        void controlChanged(const Control& control, ControlChange change, int, int) override {
+            seen.push_back(control.name() + (change == ControlChange::ToolTip ? ":tip" : ":other"));
+        }
+        void windowBackgroundChanged() override {}
+        std::vector<std::string> seen;
+    } observer;
+    form.setObserver(&observer);
+    form.control("compute").setToolTip(gbk("已导入"));
+    EXPECT_EQ(form.control("compute").toolTip(), gbk("已导入"));
+    EXPECT_EQ(observer.seen, (std::vector<std::string>{"compute:tip"}));
+}
+
 TEST(Form, ListRowsAndCells) {
     Calls calls;
     ScriptedServices services;

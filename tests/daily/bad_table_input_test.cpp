@@ -42,35 +42,50 @@ class BadTableInput : public ::testing::Test {
     Form form{daily::mainWindow(program), services};
 };
 
-TEST_F(BadTableInput, MalformedTablesGiveAnEmptyListAndIdle) {
-    const std::string period = readExampleTable("阶段统计.txt");
-    const std::string forecast = readExampleTable("盈利预测.txt");
-    ASSERT_FALSE(period.empty());
+const std::string kFundFlowHeading = gbk("序号 代码 名称 最新 涨幅% 主力净流入\r\n");
+const std::string kPeriodHeading = gbk("序号 代码 名称 a b c d e f 二十日涨跌幅\r\n");
+const std::string kForecastHeading = gbk("序号 代码 名称 a b c d 研报数\r\n");
+
+// Texts that are no table are refused at the import and the fund-flow table keeps what it had;
+// odd texts under a real heading are taken. Either way "计算" comes back to idle.
+TEST_F(BadTableInput, MalformedTablesAreRefusedOrGiveAResultAndIdle) {
+    const std::string flow = readExampleTable("资金流向.txt");
+    ASSERT_FALSE(flow.empty());
     std::string binary;
     for (int i = 0; i < 4096; ++i)
         binary += static_cast<char>((i * 131 + 7) % 255 + 1);  // no zero byte
-    std::string lfOnly = readExampleTable("资金流向.txt");
+    std::string lfOnly = flow;
     std::erase(lfOnly, '\r');
     struct Case {
         const char* name;
         std::string fundFlow;
+        bool taken;
     };
     const Case cases[] = {
-        {"binary", binary},
-        {"UTF-16", std::string("\xFF\xFE\x8F\x5E\x00\x00", 6)},
-        {"LF-only lines", lfOnly},
-        {"CR-only lines", "head\r\n\r\r\n\r\r\n\r\r\n"},
-        {"numbers no one writes", "head\r\n1 A a 1e400 --5 " + gbk("1e400亿") + "\r\n2 B b " +
-                                      gbk("１２.５ ２ ０.７亿") + "\r\n"},
+        {"binary", binary, false},
+        {"UTF-16", std::string("\xFF\xFE\x8F\x5E\x00\x00", 6), false},
+        {"CR-only lines under no heading", "head\r\n\r\r\n\r\r\n\r\r\n", false},
+        {"binary under a real heading", kFundFlowHeading + binary, true},
+        {"LF-only lines", lfOnly, true},
+        {"numbers no one writes",
+         kFundFlowHeading + "1 A a 1e400 --5 " + gbk("1e400亿") + "\r\n2 B b " +
+             gbk("１２.５ ２ ０.７亿") + "\r\n",
+         true},
     };
-    importFile(ids::periodStatsImport, period);
-    importFile(ids::profitForecastImport, forecast);
+    importFile(ids::fundFlowImport, flow);
+    importFile(ids::periodStatsImport, readExampleTable("阶段统计.txt"));
+    importFile(ids::profitForecastImport, readExampleTable("盈利预测.txt"));
     for (const Case& c : cases) {
+        const std::string before = program.fundFlowText;
         importFile(ids::fundFlowImport, c.fundFlow);
+        const std::string& status = form.control(ids::importStatus).caption();
+        EXPECT_EQ(program.fundFlowText, c.taken ? c.fundFlow : before) << c.name;
+        EXPECT_EQ(status.find(gbk("未导入")) != std::string::npos, !c.taken) << c.name;
         form.press(ids::computeLabel);
         ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); })) << c.name;
         EXPECT_EQ(form.control(ids::computeLabel).caption(), gbk("计算")) << c.name;
     }
+    EXPECT_TRUE(services.messages.empty());
     // The last case: 1e400亿 is an infinite inflow, full-width digits read as ASCII.
     const Control& list = form.control(ids::resultList);
     ASSERT_EQ(list.rowCount(), 2);
@@ -125,12 +140,11 @@ TEST_F(BadTableInput, HugeTableIsComputed) {
 // The edit box's widget shows a bounded view of such a text; the table itself stays whole: a
 // row after a 5 MB line is computed like any other.
 TEST_F(BadTableInput, RowsAfterAHugeLineReachTheComputation) {
-    const std::string heading = gbk("序号 代码 名称 最新 涨幅% 主力净流入\r\n");
-    const std::string table = heading + "1 600000 a 7.5 1.2 " + gbk("1亿") + "\r\n" +
+    const std::string table = kFundFlowHeading + "1 600000 a 7.5 1.2 " + gbk("1亿") + "\r\n" +
                               std::string(5'000'000, 'x') + "\r\n" + "2 000001 b 8.5 2.2 " +
                               gbk("2亿") + "\r\n";
-    importFile(ids::periodStatsImport, "head\r\n");
-    importFile(ids::profitForecastImport, "head\r\n");
+    importFile(ids::periodStatsImport, kPeriodHeading);
+    importFile(ids::profitForecastImport, kForecastHeading);
     importFile(ids::fundFlowImport, table);
     EXPECT_EQ(program.fundFlowText, table);
     EXPECT_EQ(form.control(ids::tableTextBox).text(), table);
@@ -144,9 +158,11 @@ TEST_F(BadTableInput, RowsAfterAHugeLineReachTheComputation) {
 
 TEST_F(BadTableInput, ClosingDuringAHugeComputationStopsIt) {
     importFile(ids::fundFlowImport, hugeTable(readExampleTable("资金流向.txt"), false));
-    importFile(ids::periodStatsImport, "head\r\n");  // every change 0: the slowest sort there is
-    importFile(ids::profitForecastImport, "head\r\n");
+    importFile(ids::periodStatsImport,
+               kPeriodHeading);  // every change 0: the slowest sort there is
+    importFile(ids::profitForecastImport, kForecastHeading);
     form.press(ids::computeLabel);
+    ASSERT_FALSE(idle());
     form.fireDestroying();  // waits for the worker, which gives up its sort
     services.pumpUiWork();
     EXPECT_EQ(form.control(ids::resultList).rowCount(), 0);

@@ -29,7 +29,7 @@ std::string fundFlowTable(int rows, int seed) {
 }
 
 std::string periodTable(int rows) {
-    std::string text = "head\r\n";
+    std::string text = gbk("序号 代码 名称 a b c d e f 二十日涨跌幅\r\n");
     for (int i = 0; i < rows; ++i)
         text +=
             "1 C" + std::to_string(i) + " n 0 0 0 0 0 0 " + std::to_string(i % 50 - 20) + "\r\n";
@@ -37,7 +37,7 @@ std::string periodTable(int rows) {
 }
 
 std::string forecastTable(int rows) {
-    std::string text = "head\r\n";
+    std::string text = gbk("序号 代码 名称 a b c d 研报数\r\n");
     for (int i = 0; i < rows; ++i)
         text += "1 C" + std::to_string(i) + " n 0 0 0 0 " + std::to_string(i % 9) + "\r\n";
     return text;

@@ -14,6 +14,7 @@
 
 #include "common/charset.h"
 #include "common/form/form.h"
+#include "common/gbk_text.h"
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
 #include "support/memory_file_system.h"
@@ -266,7 +267,8 @@ TEST_F(DailyWindow, RangeLabelAloneLeavesTheList) {
 }
 
 TEST_F(DailyWindow, ImportFromFile) {
-    files.files["/data/flow.txt"] = std::string("head\r\nrow\0tail", 14);
+    const std::string flow = fundFlowTable({{"600000", gbk("1亿"), "", "0"}});
+    files.files["/data/flow.txt"] = flow + std::string("\0tail", 5);
     services.dialogAnswers = {"/data/flow.txt"};
     form.press(ids::fundFlowImport);
     ASSERT_EQ(services.dialogRequests.size(), 1u);
@@ -276,40 +278,50 @@ TEST_F(DailyWindow, ImportFromFile) {
     EXPECT_EQ(request.filterPieces, (Texts{gbk("文本文件"), "*.txt"}));
     EXPECT_EQ(request.initialDirectory, files.programFolder());
     EXPECT_EQ(request.owner, &form);
-    EXPECT_EQ(program.fundFlowText, "head\r\nrow");  // up to the first zero byte
-    EXPECT_EQ(control(ids::tableTextBox).text(), "head\r\nrow");
+    EXPECT_TRUE(request.multiSelect);
+    EXPECT_EQ(program.fundFlowText, flow);  // up to the first zero byte
+    EXPECT_EQ(control(ids::tableTextBox).text(), flow);
 
     // A cancelled dialog changes nothing.
     form.press(ids::fundFlowImport);
-    EXPECT_EQ(program.fundFlowText, "head\r\nrow");
-    EXPECT_EQ(control(ids::tableTextBox).text(), "head\r\nrow");
+    EXPECT_EQ(program.fundFlowText, flow);
+    EXPECT_EQ(control(ids::tableTextBox).text(), flow);
 
-    // An unreadable file empties the table and the edit box.
-    services.dialogAnswers = {"/data/missing.txt"};
-    form.press(ids::fundFlowImport);
-    EXPECT_EQ(program.fundFlowText, "");
-    EXPECT_EQ(control(ids::tableTextBox).text(), "");
-
-    // Each label fills its own table; a UTF-16 file is cut at its first zero byte.
+    // A file that cannot be read, or a UTF-16 one (cut at its first zero byte), is refused:
+    // the table and the edit box keep what they had, and no message box comes up.
     files.files["/data/utf16.txt"] = std::string(
         "\xFF\xFE"
         "a\0b\0",
         6);
-    services.dialogAnswers = {"/data/utf16.txt"};
+    for (const char* path : {"/data/missing.txt", "/data/utf16.txt"}) {
+        services.dialogAnswers = {path};
+        form.press(ids::profitForecastImport);
+        EXPECT_EQ(program.fundFlowText, flow) << path;
+        EXPECT_TRUE(program.profitForecastText.empty()) << path;
+        EXPECT_EQ(control(ids::tableTextBox).text(), flow) << path;
+        EXPECT_NE(control(ids::importStatus).caption().find(gbk("未导入")), std::string::npos)
+            << path;
+    }
+    EXPECT_EQ(gbkToUtf8(control(ids::importStatus).caption()),
+              "“utf16.txt”未导入：认不出标题行，也没有数据行");
+    services.dialogAnswers = {"/data/missing.txt"};
     form.press(ids::profitForecastImport);
-    EXPECT_EQ(program.profitForecastText,
-              "\xFF\xFE"
-              "a");
-    EXPECT_TRUE(program.periodStatsText.empty());
+    EXPECT_EQ(gbkToUtf8(control(ids::importStatus).caption()),
+              "“missing.txt”未导入：读不出这个文件");
+    EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(DailyWindow, ImportFromClipboard) {
-    paste(ids::periodStatsImport, "head\nrow1\r\nrow2");
-    EXPECT_EQ(program.periodStatsText, "head\r\nrow1\r\r\nrow2");
+    const std::string period = periodTable({{"600000", "", "4.5", ""}});
+    std::string mixed = period;
+    mixed.replace(mixed.find("\r\n"), 2, "\n");  // LF after the heading, CR LF after the row
+    paste(ids::periodStatsImport, mixed);
+    EXPECT_EQ(program.periodStatsText, replaceAll(mixed, "\n", "\r\n"));
     EXPECT_EQ(control(ids::tableTextBox).text(), program.periodStatsText);
+    // An empty clipboard is refused and keeps the table.
     paste(ids::periodStatsImport, "");
-    EXPECT_EQ(program.periodStatsText, "");
-    EXPECT_EQ(control(ids::tableTextBox).text(), "");
+    EXPECT_EQ(program.periodStatsText, replaceAll(mixed, "\n", "\r\n"));
+    EXPECT_EQ(control(ids::tableTextBox).text(), program.periodStatsText);
 }
 
 TEST_F(DailyWindow, ClipboardAndFileImportsGiveTheSameResult) {

@@ -133,7 +133,7 @@ TEST_F(PosixFileSystemTest, WriteStoppedHalfWayKeepsTheOldFileWhole) {
 }
 
 TEST_F(PosixFileSystemTest, FailedWritesLeaveTheTargetAndNoStrayFiles) {
-    // Renaming onto a folder that holds something fails after the bytes were written.
+    // A folder where the file should be is never replaced, full or empty.
     const std::filesystem::path occupied = folder_ / "occupied";
     std::filesystem::create_directories(occupied / "inside");
     EXPECT_FALSE(files_.writeFile(occupied.string(), "x"));

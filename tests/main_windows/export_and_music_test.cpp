@@ -130,8 +130,8 @@ TEST(ExportList, PathFromTheDialogReachesTheFileUnchanged) {
         MemoryFileSystem files("/opt/程序 😀");
         services.dialogAnswers = {path};
         auto running = program.start(services, files);
-        fillResultList(running->form(), kThreeStocks);
-        running->form().press(kExportLabel.at(program.name));
+        fillResultList(program, running->form(), kThreeStocks);
+        running->form().press(program.ids.exportLabel);
         ASSERT_EQ(services.dialogRequests.size(), 1u);
         EXPECT_EQ(services.dialogRequests[0].initialDirectory, "/opt/程序 😀");
         EXPECT_EQ(files.files, (std::map<std::string, std::string>{{path, kThreeStocksFile}}));

@@ -35,7 +35,7 @@ TEST(MainWindows, TitlesAndGeometry) {
     EXPECT_EQ((std::vector<int>{ri.x, ri.y, ri.width, ri.height}),
               (std::vector<int>{50, 50, 1180, 780}));
     EXPECT_EQ(xun.controls.size(), 39u);
-    EXPECT_EQ(ri.controls.size(), 26u);
+    EXPECT_EQ(ri.controls.size(), 27u);  // with the import status line under the edit box
     for (const WindowDefinition* window : {&xun, &ri}) {
         std::set<std::string> names;
         for (const ControlDefinition& control : window->controls)

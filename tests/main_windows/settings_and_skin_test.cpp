@@ -14,7 +14,6 @@ namespace kestrum {
 namespace {
 
 const std::string kFolder = "/opt/kestrum";
-const std::string kSeparator(1, kPathSeparator);
 
 // The colours a skin gives, read back from controls of each role.
 void expectSkin(Form& form, const WindowSkin& skin, int skinNumber, const std::string& where) {
@@ -149,7 +148,7 @@ TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
             files.capacity = before.size() + 4;  // no room for the new file beside the old
             auto running = program.start(services, files);
             running->form().fireCreated();
-            running->form().press(program.starLabel);
+            running->form().press(program.ids.skinLabel);
             running->form().fireDestroying();
             EXPECT_EQ(files.files[path], before) << program.name << ": full disk";
             EXPECT_TRUE(services.messages.empty()) << program.name;
@@ -171,12 +170,12 @@ TEST(MainWindowSettings, Utf8FileWithByteOrderMarkKeepsOneSection) {
     for (const ProgramUnderTest& program : bothPrograms()) {
         ScriptedServices services;
         MemoryFileSystem files(kFolder);
-        const std::string path = kFolder + kSeparator + program.settingsFile;
+        const std::string path = kFolder + kPathSeparator + program.settingsFile;
         files.files[path] = mark + "[设置]\r\n颜色=2\r\n[其他]\r\n名=😀\r\n";  // UTF-8
         auto running = program.start(services, files);
         running->form().fireCreated();
         EXPECT_EQ(running->skin().skinNumber(), 2) << program.name;
-        running->form().press(program.starLabel);
+        running->form().press(program.ids.skinLabel);
         running->form().fireDestroying();
         EXPECT_EQ(files.files[path], mark + "[设置]\r\n颜色=1\r\n[其他]\r\n名=😀\r\n")
             << program.name;
@@ -190,12 +189,12 @@ TEST(MainWindowSettings, SettingsFileIsNamedInTheCurrentDirectory) {
         for (const char* folder : folders) {
             ScriptedServices services;
             MemoryFileSystem files(folder);
-            const std::string path = std::string(folder) + kSeparator + program.settingsFile;
+            const std::string path = std::string(folder) + kPathSeparator + program.settingsFile;
             files.files[path] = settingsText("2");
             auto running = program.start(services, files);
             running->form().fireCreated();
             EXPECT_EQ(running->skin().skinNumber(), 2) << program.name << " in " << folder;
-            running->form().press(program.starLabel);
+            running->form().press(program.ids.skinLabel);
             running->form().fireDestroying();
             EXPECT_EQ(files.files, (std::map<std::string, std::string>{{path, settingsText("1")}}))
                 << program.name << " in " << folder;

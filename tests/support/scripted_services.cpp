@@ -14,10 +14,19 @@ Utf8Path ScriptedServices::runFileDialog(const FileDialogRequest& request) {
     dialogRequests.push_back(request);
     if (files && !dialogMovesCurrentDirectoryTo.empty())
         files->setCurrentDirectory(dialogMovesCurrentDirectoryTo);
+    if (request.chosenPaths != nullptr)
+        request.chosenPaths->clear();
+    if (request.multiSelect && request.chosenPaths != nullptr && !severalFilesAnswers.empty()) {
+        *request.chosenPaths = std::move(severalFilesAnswers.front());
+        severalFilesAnswers.pop_front();
+        return request.chosenPaths->empty() ? std::string() : request.chosenPaths->front();
+    }
     if (dialogAnswers.empty())
         return {};
     std::string answer = std::move(dialogAnswers.front());
     dialogAnswers.pop_front();
+    if (request.chosenPaths != nullptr && !answer.empty())
+        request.chosenPaths->push_back(answer);
     return answer;
 }
 

@@ -29,6 +29,10 @@ class ScriptedServices : public Services {
     // --- script ---
     // Answers of the next file dialogs, in order; an empty answer, or none left, is a cancel.
     std::deque<std::string> dialogAnswers;
+    // Answers of the next dialogs that let the user pick several files, taken before
+    // dialogAnswers; an empty list is a cancel. Without them such a dialog takes one answer
+    // of dialogAnswers.
+    std::deque<std::vector<std::string>> severalFilesAnswers;
     // A real dialog may leave the current directory in the chosen file's folder; set this to
     // have each dialog move the current directory of `files` there.
     FileSystem* files = nullptr;

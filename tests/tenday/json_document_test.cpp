@@ -172,6 +172,36 @@ TEST(JsonDocument, MembersKeepTheirFirstPlaceAndTheirLastValue) {
     EXPECT_EQ(document.toJson(), R"({"b":3,"a":2})");
 }
 
+TEST(JsonDocument, LargeObjectsReadRightAfterEveryKindOfChange) {
+    // Wide enough for the member index; every change must leave no stale entry behind.
+    std::string json = "{";
+    for (int i = 0; i < 100; ++i)
+        json += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    json += "\"o\":{}}";
+    JsonDocument document;
+    ASSERT_TRUE(document.parse(json));
+    EXPECT_EQ(document.getText("m99"), "99");
+
+    EXPECT_TRUE(document.setValue("added", "new"));
+    EXPECT_EQ(document.getText("added"), "new");
+    EXPECT_EQ(document.getText("m0"), "0");
+    EXPECT_TRUE(document.remove("m5"));
+    EXPECT_EQ(document.getText("m5"), "");
+    EXPECT_EQ(document.getText("m6"), "6");
+    EXPECT_TRUE(document.setNumber("m7", 7.5));
+    EXPECT_EQ(document.getText("m7"), "7.5");
+    EXPECT_TRUE(document.setByExpression("o", R"({"x":1})"));
+    EXPECT_EQ(document.getText("o.x"), "1");
+
+    JsonDocument copy = document;
+    ASSERT_TRUE(document.parse(R"({"m99":"other"})"));
+    EXPECT_EQ(document.getText("m99"), "other");
+    EXPECT_EQ(document.getText("m98"), "");
+    EXPECT_EQ(copy.getText("m99"), "99") << "a copy reads its own members";
+    EXPECT_TRUE(document.clear());
+    EXPECT_EQ(document.getText("m99"), "");
+}
+
 TEST(JsonDocument, CountAndTypeOfFollowTheValueAtThePath) {
     JsonDocument document;
     ASSERT_TRUE(document.parse(R"({"data":null,"list":[1,"a",{},[],true,null],"o":{"a":{}}})"));

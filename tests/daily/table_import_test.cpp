@@ -1,0 +1,170 @@
+// Imports through the daily window: each text goes to the table its heading names, whether it
+// came from a label's dialog (several files at once), the clipboard or a drop on the window;
+// a text that is no table is refused without a message box and nothing is replaced.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/charset.h"
+#include "common/form/form.h"
+#include "common/gbk_text.h"
+#include "daily/main_window.h"
+#include "daily/main_window_ids.h"
+#include "support/example_tables.h"
+#include "support/memory_file_system.h"
+#include "support/scripted_services.h"
+
+namespace kestrum {
+namespace {
+
+namespace ids = daily::ids;
+
+class TableImport : public ::testing::Test {
+  protected:
+    TableImport() {
+        files.files[kFlow] = readExampleTable("资金流向.txt");
+        files.files[kPeriod] = readExampleTable("阶段统计.txt");
+        files.files[kForecast] = readExampleTable("盈利预测.txt");
+        files.files[kNotes] = gbk("明天记得看盘\r\n买 600000 一手\r\n");
+        form.fireCreated();
+    }
+    ~TableImport() override { services.pumpUiWork(); }
+
+    std::string status() { return gbkToUtf8(form.control(ids::importStatus).caption()); }
+    std::string toolTip(std::string_view label) { return gbkToUtf8(form.control(label).toolTip()); }
+
+    // "计算" until idle; the result list's rows.
+    std::vector<std::vector<std::string>> compute() {
+        form.press(ids::computeLabel);
+        EXPECT_TRUE(services.pumpUiWorkUntil(
+            [this] { return form.control(ids::computeLabel).isEnabled(); }));
+        return form.control(ids::resultList).rows();
+    }
+
+    static constexpr const char* kFlow = "/data/flow.txt";
+    static constexpr const char* kPeriod = "/data/period.txt";
+    static constexpr const char* kForecast = "/data/forecast.txt";
+    static constexpr const char* kNotes = "/data/notes.txt";
+
+    ScriptedServices services;
+    MemoryFileSystem files;
+    daily::DailyProgram program{services, files};
+    Form form{daily::mainWindow(program), services};
+};
+
+TEST_F(TableImport, TablesGoToTheSlotTheirHeadingNames) {
+    EXPECT_EQ(toolTip(ids::fundFlowImport), "资金流向：未导入");
+    // The period statistics opened with "资金流向" land in "阶段统计".
+    services.dialogAnswers = {kPeriod};
+    form.press(ids::fundFlowImport);
+    EXPECT_TRUE(program.fundFlowText.empty());
+    EXPECT_EQ(program.periodStatsText, files.files[kPeriod]);
+    EXPECT_EQ(form.control(ids::tableTextBox).text(), files.files[kPeriod]);
+    EXPECT_EQ(status(), "阶段统计：已导入 5441 行（按标题行认出，不是“资金流向”）");
+    EXPECT_EQ(toolTip(ids::periodStatsImport), "阶段统计：已导入 5441 行");
+    EXPECT_EQ(toolTip(ids::fundFlowImport), "资金流向：未导入");
+
+    // The fund-flow table pasted at "盈利预测" lands in "资金流向".
+    services.clipboard = files.files[kFlow];
+    form.rightPress(ids::profitForecastImport);
+    EXPECT_EQ(program.fundFlowText, replaceAll(files.files[kFlow], "\n", "\r\n"));
+    EXPECT_TRUE(program.profitForecastText.empty());
+    EXPECT_EQ(toolTip(ids::fundFlowImport), "资金流向：已导入 5500 行");
+    EXPECT_EQ(toolTip(ids::profitForecastImport), "盈利预测：未导入");
+    // The labels keep their captions.
+    EXPECT_EQ(form.control(ids::fundFlowImport).caption(), gbk("资金流向"));
+    EXPECT_EQ(form.control(ids::profitForecastImport).caption(), gbk("盈利预测"));
+}
+
+TEST_F(TableImport, TextThatIsNoTableIsRefusedAndReplacesNothing) {
+    services.dialogAnswers = {kFlow};
+    form.press(ids::fundFlowImport);
+    for (std::string_view label :
+         {ids::fundFlowImport, ids::periodStatsImport, ids::profitForecastImport}) {
+        services.dialogAnswers = {kNotes};
+        form.press(label);
+        services.clipboard = "";
+        form.rightPress(label);
+        EXPECT_NE(status().find("未导入"), std::string::npos) << label;
+    }
+    EXPECT_EQ(program.fundFlowText, files.files[kFlow]);
+    EXPECT_TRUE(program.periodStatsText.empty());
+    EXPECT_EQ(form.control(ids::tableTextBox).text(), files.files[kFlow]);
+    EXPECT_EQ(status(), "“盈利预测”未导入：没有内容");
+    EXPECT_TRUE(services.messages.empty());  // no modal box
+}
+
+TEST_F(TableImport, SeveralFilesFromOneDialog) {
+    services.severalFilesAnswers = {{kForecast, kFlow, kPeriod}};
+    form.press(ids::periodStatsImport);
+    ASSERT_EQ(services.dialogRequests.size(), 1u);
+    EXPECT_TRUE(services.dialogRequests[0].multiSelect);
+    EXPECT_EQ(program.fundFlowText, files.files[kFlow]);
+    EXPECT_EQ(program.periodStatsText, files.files[kPeriod]);
+    EXPECT_EQ(program.profitForecastText, files.files[kForecast]);
+    EXPECT_EQ(form.control(ids::tableTextBox).text(), files.files[kPeriod]);  // the last one
+    EXPECT_EQ(toolTip(ids::fundFlowImport), "资金流向：已导入 5500 行");
+    EXPECT_EQ(toolTip(ids::periodStatsImport), "阶段统计：已导入 5441 行");
+    EXPECT_EQ(toolTip(ids::profitForecastImport), "盈利预测：已导入 5434 行");
+    const auto together = compute();
+    EXPECT_FALSE(together.empty());
+
+    // The same result as three imports one by one.
+    daily::DailyProgram separate(services, files);
+    Form separateForm(daily::mainWindow(separate), services);
+    separateForm.fireCreated();
+    const std::pair<std::string_view, const char*> imports[] = {
+        {ids::fundFlowImport, kFlow},
+        {ids::periodStatsImport, kPeriod},
+        {ids::profitForecastImport, kForecast}};
+    for (const auto& [label, path] : imports) {
+        services.dialogAnswers = {path};
+        separateForm.press(label);
+    }
+    separateForm.press(ids::computeLabel);
+    ASSERT_TRUE(services.pumpUiWorkUntil(
+        [&separateForm] { return separateForm.control(ids::computeLabel).isEnabled(); }));
+    EXPECT_EQ(separateForm.control(ids::resultList).rows(), together);
+}
+
+TEST_F(TableImport, DroppedFilesGoEachToItsTable) {
+    services.dialogAnswers = {kFlow};
+    form.press(ids::fundFlowImport);
+    services.dialogAnswers = {kPeriod};
+    form.press(ids::periodStatsImport);
+    services.dialogAnswers = {kForecast};
+    form.press(ids::profitForecastImport);
+    const auto oneByOne = compute();
+
+    daily::DailyProgram dropped(services, files);
+    Form droppedForm(daily::mainWindow(dropped), services);
+    droppedForm.fireCreated();
+    ASSERT_TRUE(droppedForm.takesDroppedFiles());
+    droppedForm.dropFiles({kPeriod, kForecast, kFlow});
+    EXPECT_EQ(dropped.fundFlowText, files.files[kFlow]);
+    EXPECT_EQ(dropped.periodStatsText, files.files[kPeriod]);
+    EXPECT_EQ(dropped.profitForecastText, files.files[kForecast]);
+    droppedForm.press(ids::computeLabel);
+    ASSERT_TRUE(services.pumpUiWorkUntil(
+        [&droppedForm] { return droppedForm.control(ids::computeLabel).isEnabled(); }));
+    EXPECT_EQ(droppedForm.control(ids::resultList).rows(), oneByOne);
+}
+
+TEST_F(TableImport, DropsThatAreNotThreeTables) {
+    // A file that is no table is refused; the others are taken.
+    form.dropFiles({kNotes, kPeriod});
+    EXPECT_EQ(program.periodStatsText, files.files[kPeriod]);
+    EXPECT_EQ(status(),
+              "“notes.txt”未导入：标题行里没有“主力净流入”“二十日涨跌幅”“研报数”，认不出是哪张"
+              "表；阶段统计：已导入 5441 行");
+    // More files than tables: none is taken.
+    form.dropFiles({kFlow, kForecast, kPeriod, kNotes});
+    EXPECT_TRUE(program.fundFlowText.empty());
+    EXPECT_TRUE(program.profitForecastText.empty());
+    EXPECT_EQ(status(), "未导入：一次最多三个文件（共 4 个）");
+    EXPECT_TRUE(services.messages.empty());
+}
+
+}  // namespace
+}  // namespace kestrum
