@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <shellapi.h>
+
 #include <algorithm>
 
 #include "common/form/edit_box_view.h"
@@ -102,6 +104,8 @@ FormWindow::FormWindow(Form& form, Role role, HWND owner)
     if (!window_)
         return;
     dpi_ = static_cast<int>(dpiOfWindow(window_));
+    if (form_.takesDroppedFiles())
+        DragAcceptFiles(window_, TRUE);
     createControls();
     layout();
     windowBackgroundChanged();
@@ -239,6 +243,10 @@ void FormWindow::createControls() {
         if (controls_[i].handle)
             indexOfHandle_[controls_[i].handle] = i;
     }
+    for (NativeControl& native : controls_) {
+        if (native.handle && !native.control->toolTip().empty())
+            setToolTip(native);
+    }
     // A radio button's box reaches under the label that is its caption; the caption stays on
     // top so that it reads whole.
     for (NativeControl& native : controls_) {
@@ -368,6 +376,44 @@ void FormWindow::scalePicture(NativeControl& native) {
     InvalidateRect(native.handle, nullptr, TRUE);
 }
 
+void FormWindow::setToolTip(NativeControl& native) {
+    if (!toolTips_) {
+        toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+        if (!toolTips_)
+            return;
+        SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, scaled(400));
+    }
+    std::wstring text = wideFromGbk(native.control->toolTip());
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(native.handle);
+    tool.lpszText = text.data();
+    // The first tip of a control adds it; later ones change its text.
+    const bool added = !tipped_.insert(native.handle).second;
+    SendMessageW(toolTips_, added ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
+                 reinterpret_cast<LPARAM>(&tool));
+}
+
+void FormWindow::filesDropped(HDROP drop) {
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        DragQueryFileW(drop, i, path.data(), length + 1);
+        path.resize(length);
+        paths.push_back(utf8FromWide(path));  // paths are UTF-8
+    }
+    DragFinish(drop);
+    if (!paths.empty())
+        form_.dropFiles(paths);
+}
+
 void FormWindow::controlChanged(const Control& control, ControlChange change, int row, int column) {
     NativeControl* native = find(control.name());
     if (!native || !native->handle)
@@ -377,6 +423,9 @@ void FormWindow::controlChanged(const Control& control, ControlChange change, in
         case ControlChange::Caption:
             SetWindowTextW(handle, wideFromGbk(control.caption()).c_str());
             InvalidateRect(handle, nullptr, TRUE);
+            break;
+        case ControlChange::ToolTip:
+            setToolTip(*native);
             break;
         case ControlChange::TextColour:
         case ControlChange::BackgroundColour:
@@ -686,6 +735,9 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             close();
+            return 0;
+        case WM_DROPFILES:
+            filesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_QUERYENDSESSION:
             return TRUE;

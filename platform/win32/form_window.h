@@ -9,11 +9,13 @@
 #pragma once
 
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -79,6 +81,8 @@ class FormWindow : public FormObserver {
     void paintLabel(NativeControl& native, HDC dc, const RECT& area);
     void paintPicture(NativeControl& native, HDC dc, const RECT& area);
     void fireDestroyingOnce();
+    void setToolTip(NativeControl& native);
+    void filesDropped(HDROP drop);
 
     NativeControl* find(HWND handle);
     NativeControl* find(const std::string& name);
@@ -94,6 +98,8 @@ class FormWindow : public FormObserver {
     Role role_;
     HWND owner_;
     HWND window_ = nullptr;
+    HWND toolTips_ = nullptr;  // one tip window for the controls that have a tip
+    std::set<HWND> tipped_;    // the controls it knows
     int dpi_ = 96;
     bool starting_ = false;
     bool closeRequested_ = false;

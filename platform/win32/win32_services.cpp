@@ -3,7 +3,9 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cwchar>
 #include <memory>
 #include <mutex>
 
@@ -27,6 +29,23 @@ struct WorkItem {
 };
 
 }  // namespace
+
+std::vector<Utf8Path> chosenFiles(const wchar_t* buffer) {
+    std::vector<std::wstring> parts;
+    for (const wchar_t* part = buffer; *part != L'\0'; part += wcslen(part) + 1)
+        parts.emplace_back(part);
+    std::vector<Utf8Path> paths;
+    if (parts.size() == 1) {
+        paths.push_back(utf8FromWide(parts.front()));
+        return paths;
+    }
+    std::wstring folder = parts.empty() ? std::wstring() : parts.front();
+    if (!folder.empty() && folder.back() != L'\\')
+        folder += L'\\';
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        paths.push_back(utf8FromWide(folder + parts[i]));
+    return paths;
+}
 
 std::wstring dialogFilter(const std::vector<std::string>& pieces) {
     std::wstring filter;
@@ -130,10 +149,15 @@ Utf8Path Win32Services::runFileDialog(const FileDialogRequest& request) {
     // Paths are UTF-8; titles and filters are GBK like every other text.
     const std::wstring initialDirectory = wideFromUtf8(request.initialDirectory);
     const std::wstring defaultName = wideFromUtf8(request.defaultFileName);
-    // The room is counted in characters here; it always holds the offered name.
+    const bool save = request.kind == FileDialogRequest::Kind::Save;
+    const bool several = !save && request.multiSelect;
+    // The room is counted in characters here; it always holds the offered name. Several
+    // files come as one folder and their names, each bounded by the room on its own.
     std::size_t room = request.maxFile > 0 ? static_cast<std::size_t>(request.maxFile) : 0;
     if (room < defaultName.size() + 1)
         room = defaultName.size() + 1;
+    if (several)
+        room = std::max<std::size_t>(room * 64, 32768);
     std::vector<wchar_t> file(room, L'\0');
     defaultName.copy(file.data(), defaultName.size());
 
@@ -146,14 +170,22 @@ Utf8Path Win32Services::runFileDialog(const FileDialogRequest& request) {
     dialog.nMaxFile = static_cast<DWORD>(room);
     dialog.lpstrInitialDir = initialDirectory.empty() ? nullptr : initialDirectory.c_str();
     dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
-    // No option flags: no question before replacing a file, no need for the file to exist.
-    dialog.Flags = 0;
+    // No question before replacing a file, no need for the file to exist. Picking several
+    // takes the Explorer-style dialog (the old one separates the names with blanks).
+    dialog.Flags = several ? OFN_ALLOWMULTISELECT | OFN_EXPLORER : 0;
     dialog.lpstrDefExt = request.emptyDefaultExtension ? L"" : nullptr;
-    const BOOL chosen = request.kind == FileDialogRequest::Kind::Save ? GetSaveFileNameW(&dialog)
-                                                                      : GetOpenFileNameW(&dialog);
+    if (request.chosenPaths != nullptr)
+        request.chosenPaths->clear();
+    const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!chosen)
         return {};
-    return utf8FromWide(std::wstring(file.data()));
+    std::vector<Utf8Path> paths =
+        several ? chosenFiles(file.data()) : std::vector<Utf8Path>{utf8FromWide(file.data())};
+    if (paths.empty())
+        return {};
+    if (request.chosenPaths != nullptr)
+        *request.chosenPaths = paths;
+    return paths.front();
 }
 
 std::string Win32Services::clipboardText() {

@@ -24,6 +24,10 @@ namespace kestrum::win32 {
 // list ended by one more NUL. Empty pieces stay (the dialog sees what it was given).
 std::wstring dialogFilter(const std::vector<std::string>& pieces);
 
+// The paths an open dialog that picks several files leaves in its buffer: one full path, or a
+// folder followed by the names chosen in it (each ended by a NUL, the list by another).
+std::vector<Utf8Path> chosenFiles(const wchar_t* buffer);
+
 class Win32Services : public Services {
   public:
     Win32Services();

@@ -2,6 +2,7 @@
 // controls, and the form's state read back from both sides. Runs under Wine on a display.
 #include "platform/win32/form_window.h"
 
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ std::wstring listCell(HWND list, int row, int column) {
 // A window with one of each kind of control; the handlers count what reached them.
 struct Fixture {
     int presses = 0, releases = 0, rightPresses = 0, destroyings = 0;
+    std::vector<std::string> dropped;
     bool controlsAliveAtDestroying = false;
     FormWindow* window = nullptr;
 
@@ -62,6 +64,9 @@ struct Fixture {
             makeControl(ControlKind::ListView, "resultList", 300, 110, 280, 200);
         list.columns = {{gbk("代码"), 100}, {gbk("名称"), 120}};
         definition.controls.push_back(list);
+        definition.onFilesDropped = [this](Form&, const std::vector<std::string>& paths) {
+            dropped = paths;
+        };
         definition.onDestroying = [this](Form&) {
             ++destroyings;
             controlsAliveAtDestroying = window && IsWindow(window->controlHandle("tableEditBox"));
@@ -224,6 +229,54 @@ TEST_F(FormWindowTest, ControlsSitAtTheDefinitionsPositionsScaledByTheWindowsDpi
     GetClientRect(window_->handle(), &client);
     EXPECT_EQ(client.right, MulDiv(600, dpi, 96));
     EXPECT_EQ(client.bottom, MulDiv(400, dpi, 96));
+}
+
+// What Explorer hands a window that takes files: a DROPFILES block with wide paths.
+HDROP dropOf(const std::vector<std::wstring>& paths) {
+    std::wstring list;
+    for (const std::wstring& path : paths)
+        list += path + L'\0';
+    list += L'\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    list.copy(reinterpret_cast<wchar_t*>(files + 1), list.size());
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(FormWindowTest, DroppedFilesReachTheFormAsUtf8PathsInTheirOrder) {
+    SendMessageW(window_->handle(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(dropOf({L"C:\\表格\\盈利预测.txt", L"D:\\😀.txt"})), 0);
+    EXPECT_EQ(fixture_.dropped, (std::vector<std::string>{"C:\\表格\\盈利预测.txt", "D:\\😀.txt"}));
+}
+
+TEST_F(FormWindowTest, AToolTipIsAddedOnceAndFollowsItsText) {
+    Control& label = form_.control("computeLabel");
+    label.setToolTip(gbk("已导入：资金流向"));
+    label.setToolTip(gbk("已导入：阶段统计"));
+    HWND tips = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND candidate, LPARAM found) -> BOOL {
+            wchar_t className[64] = {};
+            GetClassNameW(candidate, className, 64);
+            if (std::wstring(className) == TOOLTIPS_CLASSW)
+                *reinterpret_cast<HWND*>(found) = candidate;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tips));
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 1);
+    wchar_t text[256] = {};
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = window_->handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(control("computeLabel"));
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(std::wstring(text), L"已导入：阶段统计");
 }
 
 TEST_F(FormWindowTest, ClosingRunsTheWillBeDestroyedHandlerOnceWhileTheControlsExist) {

@@ -43,6 +43,27 @@ TEST(DialogFilter, EndsEachPieceWithANulAndTheListWithAnother) {
     }
 }
 
+TEST(ChosenFiles, ReadsOnePathOrAFolderWithItsNames) {
+    struct Case {
+        const char* name;
+        std::wstring buffer;  // as the dialog leaves it, ended by two NULs
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"one file", L"C:\\表格\\资金流向.txt\0\0"s, {"C:\\表格\\资金流向.txt"}},
+        {"several in a folder",
+         L"C:\\表格\0资金流向.txt\0阶段统计.txt\0\0"s,
+         {"C:\\表格\\资金流向.txt", "C:\\表格\\阶段统计.txt"}},
+        {"several in a drive's root", L"C:\\\0a.txt\0b.txt\0\0"s, {"C:\\a.txt", "C:\\b.txt"}},
+        {"a name GBK lacks stays whole", L"D:\\😀 ไทย.txt\0\0"s, {"D:\\😀 ไทย.txt"}},
+        {"nothing", L"\0\0"s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chosenFiles(c.buffer.c_str()), c.expected);
+    }
+}
+
 TEST(RunOnUiThread, RunsOnTheUserInterfaceThreadAndReturnsAfterIt) {
     Win32Services services;
     const DWORD uiThread = GetCurrentThreadId();
