@@ -15,7 +15,7 @@ const char* const kMethodVerbs[8] = {"GET",     "POST",   "HEAD",  "PUT",
 
 namespace {
 
-constexpr int kDefaultTimeoutMilliseconds = 15000;
+constexpr int kDefaultTimeoutMilliseconds = kDefaultFetchTimeoutSeconds * 1000;
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && upperText(a) == upperText(b);
@@ -101,8 +101,11 @@ std::string HttpRequestObject::fetch(const std::string& url,
             ownTransport = newTransport_();
         transport = ownTransport.get();
     }
-    if (transport == nullptr)
+    if (transport == nullptr) {
+        if (parameters.outcome != nullptr)
+            *parameters.outcome = HttpOutcome::NoConnection;
         return std::string();
+    }
 
     HttpExchange exchange;
     exchange.verb = kMethodVerbs[method];
@@ -115,6 +118,7 @@ std::string HttpRequestObject::fetch(const std::string& url,
     }
     exchange.proxy = parameters.proxy;
     exchange.followRedirects = !parameters.noRedirect;
+    exchange.cancellation = parameters.cancellation;
 
     std::string headerText = parameters.extraHeaders;
     if (parameters.addDefaultHeaders)
@@ -144,6 +148,8 @@ std::string HttpRequestObject::fetch(const std::string& url,
     exchange.body = parameters.bodyBytes.empty() ? parameters.body : parameters.bodyBytes;
 
     HttpReply reply = transport->exchange(exchange);
+    if (parameters.outcome != nullptr)
+        *parameters.outcome = reply.outcome;
 
     if (parameters.responseHeaders != nullptr)
         *parameters.responseHeaders = reply.headers;

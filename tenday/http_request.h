@@ -36,7 +36,15 @@ struct FetchParameters {
     bool mergeCookies = true;
     bool addDefaultHeaders = true;
     bool normaliseHeaderNames = true;
+    // How the exchange ended. Written on every call, also when no transport can be made
+    // (then NoConnection).
+    HttpOutcome* outcome = nullptr;
+    // When given, cancelling it ends a running exchange at once (outcome Cancelled).
+    const Cancellation* cancellation = nullptr;
 };
+
+// The time-out of a request that names none: the deadline of the whole exchange.
+constexpr std::int32_t kDefaultFetchTimeoutSeconds = 15;
 
 // The request verbs by method number.
 extern const char* const kMethodVerbs[8];

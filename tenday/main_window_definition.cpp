@@ -6,6 +6,7 @@
 #include "common/form/radio_choice.h"
 #include "tenday/main_window.h"
 #include "tenday/main_window_ids.h"
+#include "tenday/quote_list_handlers.h"
 #include "tenday/screening_handlers.h"
 
 namespace kestrum::tenday {
@@ -140,6 +141,11 @@ WindowDefinition mainWindow(TenDayProgram& program) {
     c.back().onLeftPressed = [&program](Form& form) {
         openAboutWindow(form, AboutVariant::TenDay, program.files);
     };
+    // How the last quote load went, in the free strip along the bottom edge, under the left
+    // list and clear of the bottom row.
+    c.push_back(label(ids::statusLine, 7, 726, 700, 28, ""));
+
+    window.accelerators.push_back({Key::F5, bind(program, loadAndShowQuoteList)});
     return window;
 }
 

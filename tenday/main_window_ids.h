@@ -56,4 +56,7 @@ inline constexpr std::string_view musicLabel = "标签0";      // empty until th
 inline constexpr std::string_view skinLabel = "标签_皮肤";   // "★"
 inline constexpr std::string_view aboutLabel = "标签_关于";  // "关于"
 
+// Under the left list: how the last quote load went.
+inline constexpr std::string_view statusLine = "标签_状态";
+
 }  // namespace kestrum::tenday::ids

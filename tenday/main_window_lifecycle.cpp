@@ -20,10 +20,11 @@ SkinTargets skinTargets() {
     SkinTargets targets;
     targets.actionLabels =
         names({ids::computeLabel, ids::aboutLabel, ids::exportLabel, ids::skinLabel});
-    targets.infoLabels = names(
-        {ids::musicLabel, ids::quoteCodeHeading, ids::quoteNameHeading, ids::quotePriceHeading,
-         ids::quoteChangeHeading, ids::quoteInflowHeading, ids::resultCodeHeading,
-         ids::resultNameHeading, ids::resultPriceHeading, ids::batchTitle, ids::rangeTitle});
+    targets.infoLabels =
+        names({ids::musicLabel, ids::quoteCodeHeading, ids::quoteNameHeading,
+               ids::quotePriceHeading, ids::quoteChangeHeading, ids::quoteInflowHeading,
+               ids::resultCodeHeading, ids::resultNameHeading, ids::resultPriceHeading,
+               ids::batchTitle, ids::rangeTitle, ids::statusLine});
     targets.listViews = names({ids::quoteList, ids::resultList});
     targets.frames = names({ids::batchFrame, ids::rangeFrame});
     targets.radioButtons = names({ids::batchFirst, ids::batchSecond, ids::batchThird,

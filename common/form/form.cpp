@@ -17,6 +17,11 @@ std::string Services::defaultMessageCaption() {
     return gbk("信息：");
 }
 
+void Services::runInBackground(Form&, const std::function<void()>& work,
+                               const std::function<void()>&) {
+    work();
+}
+
 Control::Control(Form& form, const ControlDefinition& definition)
     : form_(&form),
       definition_(&definition),
@@ -165,6 +170,15 @@ void Form::rightPress(std::string_view name) {
         return;
     if (const Handler& handler = target.definition().onRightPressed)
         handler(*this);
+}
+
+void Form::pressKey(Key key) {
+    for (const Accelerator& accelerator : definition_.accelerators) {
+        if (accelerator.key == key && accelerator.onPressed) {
+            accelerator.onPressed(*this);
+            return;
+        }
+    }
 }
 
 void Form::fireCreated() {

@@ -144,6 +144,10 @@ class Form {
     void release(std::string_view name);
     void rightPress(std::string_view name);
 
+    // A key pressed while the window has the keyboard: the handler of its accelerator runs,
+    // when the definition binds the key.
+    void pressKey(Key key);
+
     // Window events: created (before any user input) and will-be-destroyed.
     void fireCreated();
     void fireDestroying();

@@ -1,5 +1,6 @@
 // What a handler needs beyond its form: message box, file dialogs, clipboard, opening a
-// document or address, the local time, modal windows, music, and the user-interface thread.
+// document or address, the local time, modal windows, music, the user-interface thread, and
+// long work that keeps the window alive.
 // platform/qt implements it for real; tests/support/scripted_services.h scripts it.
 // All texts are GBK; paths (a dialog's folder, offered name and answer, a document to open)
 // are UTF-8, as common/path_text.h says.
@@ -79,6 +80,23 @@ class Services {
 
     // Paints the form's window now instead of at the next turn of the event loop.
     virtual void repaintNow(Form& form) = 0;
+
+    // Runs `work` on a thread of its own and returns, on the calling user-interface thread,
+    // when it has ended. Meanwhile the form's window stays alive: it repaints, can be moved,
+    // and work handed over with runOnUiThread runs; clicks and keys are not delivered to the
+    // program's windows (a backend may drop them or keep them until the call returns).
+    // When the window is asked to close during the call (its close button, or the program
+    // being told to end), `onClose` runs once, on the user-interface thread, and the window
+    // disappears at once; `onClose` should make the work end soon. The window then closes
+    // the ordinary way, its will-be-destroyed handler included, after the handler that made
+    // this call has returned.
+    //
+    // On Win32 this is a thread and a MsgWaitForMultipleObjects loop that dispatches every
+    // message but input, and handles WM_CLOSE of the window as above. Every backend with
+    // windows does this; the default, for services without any (benchmarks), runs the work at
+    // once on the calling thread and never calls onClose.
+    virtual void runInBackground(Form& form, const std::function<void()>& work,
+                                 const std::function<void()>& onClose);
 };
 
 }  // namespace kestrum

@@ -79,10 +79,22 @@ inline ControlDefinition makeControl(ControlKind kind, std::string name, int x, 
     return control;
 }
 
+// Keys a window can bind, named the same on every backend.
+enum class Key {
+    F5,
+};
+
+// A key pressed anywhere in the window runs its handler.
+struct Accelerator {
+    Key key = Key::F5;
+    Handler onPressed;
+};
+
 struct WindowDefinition {
     std::string title;  // GBK
     int x = 0, y = 0, width = 0, height = 0;
     std::vector<ControlDefinition> controls;
+    std::vector<Accelerator> accelerators;
     Handler onCreated;
     Handler onDestroying;
     // Set: the window takes files dragged onto it from the desktop or a file manager.

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -17,6 +18,8 @@ constexpr long kOwnIdleSeconds = 30;
 // A body larger than this is refused instead of filling memory.
 constexpr size_t kMaxBodyBytes = 64u << 20;
 constexpr long kMaxRedirects = 10;
+// The longest single wait for the server between two looks at the transfer.
+constexpr int kLongestPollMilliseconds = 1000;
 
 // The connection cache every easy handle shares.
 class SharedConnections {
@@ -84,19 +87,22 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 class CurlTransport : public HttpTransport {
   public:
-    CurlTransport() : easy_(curl_easy_init()) {}
+    CurlTransport() : easy_(curl_easy_init()), multi_(curl_multi_init()) {}
     ~CurlTransport() override {
+        if (multi_ != nullptr)
+            curl_multi_cleanup(multi_);
         if (easy_ != nullptr)
             curl_easy_cleanup(easy_);
     }
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
 
-    bool valid() const { return easy_ != nullptr; }
+    bool valid() const { return easy_ != nullptr && multi_ != nullptr; }
 
     HttpReply exchange(const HttpExchange& request) override {
         HttpReply reply;
-        if (easy_ == nullptr)
+        reply.outcome = HttpOutcome::NoConnection;
+        if (!valid())
             return reply;
         curl_easy_reset(easy_);
         Received received;
@@ -118,12 +124,9 @@ class CurlTransport : public HttpTransport {
         curl_easy_setopt(easy_, CURLOPT_PROXY, request.proxy.c_str());
 
         if (request.timeoutMilliseconds) {
-            const long milliseconds = std::max(1, *request.timeoutMilliseconds);
-            curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, milliseconds);
-            // No byte for this long ends the transfer; the overall limit is the four phases.
-            curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, std::max(1L, milliseconds / 1000));
-            curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, 4 * milliseconds);
+            // One deadline for the whole exchange, however slowly the bytes arrive.
+            curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS,
+                             static_cast<long>(std::max(1, *request.timeoutMilliseconds)));
         } else {
             curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, kOwnConnectTimeoutMilliseconds);
             curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -174,21 +177,83 @@ class CurlTransport : public HttpTransport {
         headers = curl_slist_append(headers, "Expect:");
         curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers);
 
-        const CURLcode result = curl_easy_perform(easy_);
+        bool cancelled = false;
+        const CURLcode result = perform(request.cancellation, cancelled);
         long status = 0;
         curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, nullptr);
         curl_slist_free_all(headers);
-        if (result != CURLE_OK || received.tooLarge)
+        if (cancelled) {
+            reply.outcome = HttpOutcome::Cancelled;
             return reply;
+        }
+        if (result != CURLE_OK || received.tooLarge) {
+            reply.outcome = received.tooLarge ? HttpOutcome::Broken : outcomeOf(result);
+            return reply;
+        }
         reply.body = std::move(received.body);
         reply.headers = std::move(received.headers);
         reply.status = static_cast<int>(status);
+        reply.outcome = HttpOutcome::Answered;
         return reply;
     }
 
   private:
+    // Runs the transfer on the transport's multi handle, so that a cancellation from another
+    // thread can wake the wait for the server at once.
+    CURLcode perform(const Cancellation* cancellation, bool& cancelled) {
+        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        Cancellation::WakeUp wakeUp(cancellation, [this] { curl_multi_wakeup(multi_); });
+        CURLcode result = CURLE_FAILED_INIT;
+        for (;;) {
+            if (cancellation != nullptr && cancellation->cancelled()) {
+                cancelled = true;
+                break;
+            }
+            int running = 0;
+            if (curl_multi_perform(multi_, &running) != CURLM_OK)
+                break;
+            int left = 0;
+            bool done = false;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+                if (message->msg == CURLMSG_DONE) {
+                    result = message->data.result;
+                    done = true;
+                }
+            }
+            if (done || running == 0)
+                break;
+            // curl's own time-outs bound the wait; a wake-up ends it early.
+            if (curl_multi_poll(multi_, nullptr, 0, kLongestPollMilliseconds, nullptr) != CURLM_OK)
+                break;
+        }
+        curl_multi_remove_handle(multi_, easy_);
+        return result;
+    }
+
+    static HttpOutcome outcomeOf(CURLcode result) {
+        switch (result) {
+            case CURLE_OPERATION_TIMEDOUT:
+                return HttpOutcome::TimedOut;
+            case CURLE_URL_MALFORMAT:
+            case CURLE_COULDNT_RESOLVE_PROXY:
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_CONNECT:
+            case CURLE_SSL_CONNECT_ERROR:
+            case CURLE_PEER_FAILED_VERIFICATION:
+            case CURLE_SSL_CERTPROBLEM:
+            case CURLE_SSL_CIPHER:
+            case CURLE_SSL_CACERT_BADFILE:
+                return HttpOutcome::NoConnection;
+            default:
+                // Also an answer that is not HTTP (curl calls it an unsupported protocol).
+                return HttpOutcome::Broken;
+        }
+    }
+
     CURL* easy_;
+    CURLM* multi_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 
 #include "common/charset.h"
 #include "common/form/edit_box_view.h"
+#include "common/path_text.h"
 #include "platform/qt/form_list_model.h"
 #include "platform/qt/qt_text.h"
 
@@ -315,6 +317,23 @@ void FormWidget::windowBackgroundChanged() {
     palette.setColor(QPalette::Window, toQColor(*form_.backgroundColour()));
     setPalette(palette);
     setAutoFillBackground(true);
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* event) {
+    // A child that has no use for the key (a list, an edit box) passes it on to here.
+    static const std::pair<int, Key> kKeys[] = {{Qt::Key_F5, Key::F5}};
+    for (const auto& [qtKey, key] : kKeys) {
+        if (event->key() != qtKey || event->modifiers() != Qt::NoModifier)
+            continue;
+        for (const Accelerator& accelerator : form_.definition().accelerators) {
+            if (accelerator.key == key) {
+                event->accept();
+                form_.pressKey(key);
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool FormWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 
 #include "common/form/form.h"
 
+class QKeyEvent;
 class QPlainTextEdit;
 
 namespace kestrum {
@@ -30,6 +31,8 @@ class FormWidget : public QWidget, public FormObserver {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Keys the definition binds (accelerators) run their handler, wherever the focus is.
+    void keyPressEvent(QKeyEvent* event) override;
     // Files dragged onto a window whose form takes them (Form::takesDroppedFiles).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -55,6 +55,9 @@ class MainWindow : public FormWidget {
             form().fireDestroying();
         }
         event->accept();
+        // The program ends with its main window, also when the window was already hidden
+        // (closed during a load), which Qt does not count as the last window closing.
+        QCoreApplication::quit();
     }
 
   private:

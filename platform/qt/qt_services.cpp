@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "common/form/form.h"
 #include "common/midi_player.h"
@@ -28,6 +30,64 @@ QString nameFilter(const std::string& name, const std::string& patterns) {
     qtPatterns.replace(QLatin1Char(';'), QLatin1Char(' '));
     return toQString(name) + QStringLiteral(" (") + qtPatterns + QStringLiteral(")");
 }
+
+// While background work runs: drops user input to every window of the program and turns a
+// close of `window` into one call of `onClose` and a hidden window, noting that the window
+// is to close when the work is done.
+class BackgroundWorkGuard : public QObject {
+  public:
+    BackgroundWorkGuard(QWidget* window, const std::function<void()>& onClose)
+        : window_(window), onClose_(onClose) {
+        qApp->installEventFilter(this);
+    }
+    ~BackgroundWorkGuard() override { qApp->removeEventFilter(this); }
+
+    bool closeRequested() const { return closeRequested_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && watched == window_) {
+            if (!closeRequested_) {
+                closeRequested_ = true;
+                onClose_();
+                window_->hide();
+            }
+            event->ignore();
+            return true;
+        }
+        return isUserInput(event->type());
+    }
+
+  private:
+    static bool isUserInput(QEvent::Type type) {
+        switch (type) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    QWidget* window_;
+    const std::function<void()>& onClose_;
+    bool closeRequested_ = false;
+};
 
 }  // namespace
 
@@ -161,6 +221,25 @@ void QtServices::runOnUiThread(const std::function<void()>& work) {
         Qt::QueuedConnection);
     std::unique_lock lock(handover->mutex);
     handover->ran.wait(lock, [&] { return handover->done; });
+}
+
+void QtServices::runInBackground(Form& form, const std::function<void()>& work,
+                                 const std::function<void()>& onClose) {
+    QWidget* shown = windowOf(form);
+    QWidget* window = shown != nullptr ? shown->window() : nullptr;
+    BackgroundWorkGuard guard(window, onClose);
+    // The loop runs every event but the input the guard drops: paints, moves, the close
+    // button, the termination signals' notifier, and runOnUiThread work from the worker.
+    QEventLoop loop;
+    std::thread worker([&work, &loop] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    // The close is done again once the handler that called this has returned.
+    if (guard.closeRequested() && window != nullptr)
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
 }
 
 void QtServices::repaintNow(Form& form) {

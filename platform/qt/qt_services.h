@@ -1,5 +1,6 @@
 // Services on Qt: message boxes, QFileDialog, the clipboard, QDesktopServices, modal windows
-// built from definitions, a MIDI player when one is given, and the GUI thread.
+// built from definitions, a MIDI player when one is given, the GUI thread, and work on a
+// thread of its own while the window stays alive.
 #pragma once
 
 #include <map>
@@ -33,6 +34,10 @@ class QtServices : public Services {
     void stopMidi() override;
     void runOnUiThread(const std::function<void()>& work) override;
     void repaintNow(Form& form) override;
+    // A nested event loop while a std::thread runs the work; user input to any window is
+    // dropped meanwhile, and a close of the form's window is held back until the work ends.
+    void runInBackground(Form& form, const std::function<void()>& work,
+                         const std::function<void()>& onClose) override;
 
   private:
     QWidget* activeWindow() const;

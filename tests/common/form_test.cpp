@@ -26,6 +26,7 @@ WindowDefinition sampleWindow(Calls& calls) {
     window.height = 200;
     window.onCreated = calls.record("created");
     window.onDestroying = calls.record("destroying");
+    window.accelerators.push_back({Key::F5, calls.record("F5")});
 
     ControlDefinition label =
         makeControl(ControlKind::Label, "compute", 10, 10, 80, 30, gbk("计算"));
@@ -69,11 +70,19 @@ TEST(Form, EventsCallTheirBoundHandlersUnlessTheControlIsDisabled) {
     form.press("compute");
     form.release("compute");
     form.rightPress("compute");
-    form.press("frameA");  // no handler bound: nothing happens
+    form.press("frameA");    // no handler bound: nothing happens
+    form.pressKey(Key::F5);  // the window's key, whatever control is disabled
     form.fireDestroying();
 
     EXPECT_EQ(calls.names, (std::vector<std::string>{"created", "left pressed", "left released",
-                                                     "right pressed", "destroying"}));
+                                                     "right pressed", "F5", "destroying"}));
+
+    WindowDefinition keyless = sampleWindow(calls);
+    keyless.accelerators.clear();
+    Form withoutKeys(std::move(keyless), services);
+    calls.names.clear();
+    withoutKeys.pressKey(Key::F5);
+    EXPECT_TRUE(calls.names.empty()) << "an unbound key does nothing";
 }
 
 TEST(Form, StartsFromTheDefinition) {

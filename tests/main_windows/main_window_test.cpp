@@ -34,8 +34,8 @@ TEST(MainWindows, TitlesAndGeometry) {
               (std::vector<int>{50, 50, 1140, 762}));
     EXPECT_EQ((std::vector<int>{ri.x, ri.y, ri.width, ri.height}),
               (std::vector<int>{50, 50, 1180, 780}));
-    EXPECT_EQ(xun.controls.size(), 39u);
-    EXPECT_EQ(ri.controls.size(), 27u);  // with the import status line under the edit box
+    EXPECT_EQ(xun.controls.size(), 40u);  // with the load status line under the left list
+    EXPECT_EQ(ri.controls.size(), 27u);   // with the import status line under the edit box
     for (const WindowDefinition* window : {&xun, &ri}) {
         std::set<std::string> names;
         for (const ControlDefinition& control : window->controls)

@@ -1,6 +1,10 @@
 // Both programs as processes: started from a folder other than their own, closed the way a
 // session ends them (SIGTERM), with their settings file in every state that matters.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -61,10 +66,52 @@ struct Outcome {
     bool exitedNormally = false;
     int exitCode = -1;
     int signal = 0;
+    std::chrono::steady_clock::time_point askedAt, endedAt;
+};
+
+// A quote service that takes connections and never says a word: nothing accepts them, the
+// kernel's backlog does.
+class SilentService {
+  public:
+    SilentService() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            listen(listener_, 16) == 0 &&
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentService() { close(listener_); }
+    SilentService(const SilentService&) = delete;
+    SilentService& operator=(const SilentService&) = delete;
+
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    bool listening() const { return port_ > 0; }
+    // Whether a connection waits to be accepted: a request is in flight.
+    bool connected() const {
+        pollfd fd{listener_, POLLIN, 0};
+        return poll(&fd, 1, 0) > 0;
+    }
+
+  private:
+    int listener_ = -1;
+    int port_ = 0;
+};
+
+struct StartOptions {
+    // Where the quote requests go; by default nothing answers there and a load fails at once
+    // instead of reaching the internet.
+    std::string quoteBase = "http://127.0.0.1:9";
+    // Asked to close only once this holds (and the program catches the signal).
+    std::function<bool()> readyToClose;
 };
 
 // Starts the program in `workingFolder`, lets it come up, asks it to close and waits for it.
-Outcome startAndClose(const fs::path& executable, const fs::path& workingFolder) {
+Outcome startAndClose(const fs::path& executable, const fs::path& workingFolder,
+                      const StartOptions& options = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(workingFolder.c_str()) != 0)
@@ -72,8 +119,7 @@ Outcome startAndClose(const fs::path& executable, const fs::path& workingFolder)
         // On a display when there is one (the Xvfb run of these tests), offscreen otherwise.
         if (!std::getenv("DISPLAY"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        // Nothing answers here: a quote load fails at once instead of reaching the internet.
-        setenv("KESTRUM_QUOTE_BASE", "http://127.0.0.1:9", 1);
+        setenv("KESTRUM_QUOTE_BASE", options.quoteBase.c_str(), 1);
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         _exit(121);
     }
@@ -93,13 +139,16 @@ Outcome startAndClose(const fs::path& executable, const fs::path& workingFolder)
             ADD_FAILURE() << "the program did not close in time";
             return outcome;
         }
-        if (!asked && catchesTermination(pid)) {
+        if (!asked && catchesTermination(pid) &&
+            (!options.readyToClose || options.readyToClose())) {
             // The window may not exist yet; the request waits for the event loop.
             kill(pid, SIGTERM);
             asked = true;
+            outcome.askedAt = std::chrono::steady_clock::now();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    outcome.endedAt = std::chrono::steady_clock::now();
     outcome.exitedNormally = WIFEXITED(status);
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -218,6 +267,28 @@ TEST_F(ProgramStart, ReadOnlySettingsFileOrFolderIsKeptAsItWas) {
         EXPECT_FALSE(fs::exists(settings)) << program.name;
         fs::permissions(programFolder_, fs::perms::owner_all);
     }
+}
+
+// kestrum_xun asked to close (the way a session ends it) while its quote load waits on a
+// server that never answers: it ends at once, the ordinary way, with its settings written,
+// instead of after the load's time-out.
+TEST_F(ProgramStart, TenDayProgramClosesAtOnceDuringTheLoad) {
+    SilentService service;
+    ASSERT_TRUE(service.listening());
+    const Program& program = kPrograms[0];
+    const fs::path executable = install(program);
+    const fs::path settings = programFolder_ / program.settingsFile;
+    // A full-width 2 is read as 2 and written back as "2": the rewrite shows.
+    writeWhole(settings, settingsText(gbk("２")));
+
+    StartOptions options;
+    options.quoteBase = service.base();
+    options.readyToClose = [&service] { return service.connected(); };
+    const Outcome outcome = startAndClose(executable, elsewhere_, options);
+    expectNormalExit(outcome, program.name);
+    EXPECT_LT(outcome.endedAt - outcome.askedAt, std::chrono::seconds(3))
+        << "the load's 15-second time-out is not waited for";
+    EXPECT_EQ(readWhole(settings), settingsText("2"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/program_harness.h"
 #include "support/scripted_services.h"
 #include "support/settings_text.h"
+#include "tenday/main_window_ids.h"
 
 namespace kestrum {
 namespace {
@@ -151,8 +152,12 @@ TEST(MainWindowView, EveryControlAtItsPositionWithItsFont) {
             if (control.kind == ControlKind::Label) {
                 EXPECT_EQ(QFontInfo(widget->font()).family(), QStringLiteral("WenQuanYi Micro Hei"))
                     << control.name;
-                EXPECT_EQ(static_cast<QLabel*>(widget)->text().toStdString(),
-                          gbkToUtf8(control.caption))
+                // The captions the window starts with; the status line has already told
+                // how the start's quote load went.
+                const std::string caption = control.name == tenday::ids::statusLine
+                                                ? shown->form().control(control.name).caption()
+                                                : control.caption;
+                EXPECT_EQ(static_cast<QLabel*>(widget)->text().toStdString(), gbkToUtf8(caption))
                     << control.name;
             }
             if (control.kind == ControlKind::ListView) {

@@ -77,6 +77,22 @@ void ScriptedServices::repaintNow(Form&) {
     ++repaintCount;
 }
 
+void ScriptedServices::runInBackground(Form&, const std::function<void()>& work,
+                                       const std::function<void()>& onClose) {
+    ++backgroundRuns;
+    const std::function<void()>* outer = backgroundOnClose_;
+    backgroundOnClose_ = &onClose;
+    work();
+    backgroundOnClose_ = outer;
+}
+
+bool ScriptedServices::closeWindowDuringBackgroundWork() {
+    if (backgroundOnClose_ == nullptr)
+        return false;
+    (*backgroundOnClose_)();
+    return true;
+}
+
 int ScriptedServices::pumpUiWork() {
     int ran = 0;
     std::unique_lock lock(mutex_);

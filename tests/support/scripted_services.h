@@ -1,6 +1,9 @@
 // Services for handler tests: dialogs, clipboard and clock answer from a script, and what the
 // handlers asked for (messages, dialogs, opened documents, songs, modal windows) is recorded.
 //
+// runInBackground runs its work at once on the calling thread; a test that plays the user
+// closing the window meanwhile calls closeWindowDuringBackgroundWork from inside the work.
+//
 // The thread that creates it plays the user-interface thread: runOnUiThread from that thread
 // runs at once; from any other thread the work waits in a queue until the test thread pumps
 // it (pumpUiWork / pumpUiWorkUntil), and the caller returns after it ran.
@@ -55,6 +58,7 @@ class ScriptedServices : public Services {
     bool songPlaying = false;
     std::vector<std::string> modalTitles;
     int repaintCount = 0;
+    int backgroundRuns = 0;
 
     // --- Services ---
     void messageBox(const std::string& text, const std::string& caption) override;
@@ -68,6 +72,12 @@ class ScriptedServices : public Services {
     void stopMidi() override;
     void runOnUiThread(const std::function<void()>& work) override;
     void repaintNow(Form& form) override;
+    void runInBackground(Form& form, const std::function<void()>& work,
+                         const std::function<void()>& onClose) override;
+
+    // Runs the onClose of the background work in progress, as a close of its window would;
+    // false when no background work runs.
+    bool closeWindowDuringBackgroundWork();
 
     // Runs the work other threads queued so far; returns how many ran.
     int pumpUiWork();
@@ -80,6 +90,7 @@ class ScriptedServices : public Services {
         const std::function<void()>* work;
         bool done = false;
     };
+    const std::function<void()>* backgroundOnClose_ = nullptr;
     std::thread::id uiThread_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/curl/curl_transport.h"
 #include "raw_http_server.h"
@@ -310,41 +311,103 @@ TEST(HttpRequest, RedirectsFollowedUnlessTurnedOff) {
     EXPECT_NE(headers.find("Location: /final"), std::string::npos);
 }
 
-TEST(HttpRequest, FailedExchangesEndEmpty) {
+TEST(HttpRequest, FailedExchangesEndEmptyAndSayWhy) {
     struct Case {
         const char* name;
         RawHttpServer::Reply reply;
+        HttpOutcome outcome;
     };
+    const std::string endlessHead = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
     const Case cases[] = {
-        {"silent server", {"", RawHttpServer::Ending::Hang}},
+        {"silent server", {"", RawHttpServer::Ending::Hang}, HttpOutcome::TimedOut},
         {"head without body",
-         {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", RawHttpServer::Ending::Hang}},
+         {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", RawHttpServer::Ending::Hang},
+         HttpOutcome::TimedOut},
+        // Each read gets a byte in time; only a deadline for the whole exchange ends it.
+        {"answer dripping a byte every 100 ms",
+         {endlessHead + std::string(1000, 'x'), RawHttpServer::Ending::Close, 100},
+         HttpOutcome::TimedOut},
         {"reset mid-body",
          {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n{\"data\":",
-          RawHttpServer::Ending::Reset}},
+          RawHttpServer::Ending::Reset},
+         HttpOutcome::Broken},
         {"closed mid-body",
          {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n{\"data\":",
-          RawHttpServer::Ending::Close}},
-        {"no HTTP at all", {"garbage\r\n\r\n", RawHttpServer::Ending::Close}},
-        {"closed at once", {"", RawHttpServer::Ending::Close}},
+          RawHttpServer::Ending::Close},
+         HttpOutcome::Broken},
+        {"no HTTP at all", {"garbage\r\n\r\n", RawHttpServer::Ending::Close}, HttpOutcome::Broken},
+        {"closed at once", {"", RawHttpServer::Ending::Close}, HttpOutcome::Broken},
     };
     HttpRequestObject request(curlTransportFactory());
     for (const Case& c : cases) {
         RawHttpServer server([&c](const std::string&) { return c.reply; });
         std::string headers = "x", cookies = "a=1";
         std::int32_t status = -1;
+        HttpOutcome outcome = HttpOutcome::Answered;
         FetchParameters parameters;
         parameters.timeoutSeconds = 1;
         parameters.responseHeaders = &headers;
         parameters.statusCode = &status;
         parameters.cookies = &cookies;
+        parameters.outcome = &outcome;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(request.fetch(server.url("/"), parameters), "") << c.name;
         const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took, std::chrono::seconds(5)) << c.name;
+        EXPECT_LT(took, std::chrono::milliseconds(1800))
+            << c.name << ": one second for the whole exchange";
+        EXPECT_EQ(outcome, c.outcome) << c.name;
         EXPECT_EQ(headers, "") << c.name;
         EXPECT_EQ(status, 0) << c.name;
         EXPECT_EQ(cookies, "a=1") << c.name << ": the jar keeps what was sent";
+    }
+}
+
+TEST(HttpRequest, ErrorStatusIsAnAnswer) {
+    RawHttpServer server([](const std::string&) {
+        return RawHttpServer::Reply{RawHttpServer::response(500, "Internal Server Error")};
+    });
+    HttpRequestObject request(curlTransportFactory());
+    std::int32_t status = 0;
+    HttpOutcome outcome = HttpOutcome::NoConnection;
+    FetchParameters parameters;
+    parameters.statusCode = &status;
+    parameters.outcome = &outcome;
+    EXPECT_EQ(request.fetch(server.url("/"), parameters), "Internal Server Error");
+    EXPECT_EQ(status, 500);
+    EXPECT_EQ(outcome, HttpOutcome::Answered);
+}
+
+TEST(HttpRequest, CancellationEndsAWaitingExchangeAtOnce) {
+    struct Case {
+        const char* name;
+        int cancelAfterMilliseconds;  // -1: cancelled before the call
+    };
+    const Case cases[] = {{"cancelled while the server is silent", 150},
+                          {"cancelled before the call", -1}};
+    HttpRequestObject request(curlTransportFactory());
+    for (const Case& c : cases) {
+        RawHttpServer server([](const std::string&) {
+            return RawHttpServer::Reply{"", RawHttpServer::Ending::Hang};
+        });
+        Cancellation cancellation;
+        if (c.cancelAfterMilliseconds < 0)
+            cancellation.cancel();
+        std::thread canceller([&] {
+            if (c.cancelAfterMilliseconds < 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.cancelAfterMilliseconds));
+            cancellation.cancel();
+        });
+        HttpOutcome outcome = HttpOutcome::Answered;
+        FetchParameters parameters;  // the default 15-second deadline
+        parameters.outcome = &outcome;
+        parameters.cancellation = &cancellation;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(request.fetch(server.url("/"), parameters), "") << c.name;
+        const auto took = std::chrono::steady_clock::now() - start;
+        canceller.join();
+        EXPECT_EQ(outcome, HttpOutcome::Cancelled) << c.name;
+        EXPECT_LT(took, std::chrono::milliseconds(c.cancelAfterMilliseconds + 500)) << c.name;
     }
 }
 
@@ -359,8 +422,11 @@ TEST(HttpRequest, UnreachableHostReturnsEmpty) {
     FetchParameters parameters;
     parameters.statusCode = &status;
     parameters.timeoutSeconds = 1;
+    HttpOutcome outcome = HttpOutcome::Answered;
+    parameters.outcome = &outcome;
     EXPECT_EQ(request.fetch(url, parameters), "");
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(outcome, HttpOutcome::NoConnection);
     EXPECT_EQ(request.fetch("file:///etc/passwd", parameters), "") << "only http and https";
 }
 

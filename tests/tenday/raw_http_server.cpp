@@ -108,9 +108,14 @@ void RawHttpServer::serve() {
         }
         Reply reply = handler_(request);
         size_t sent = 0;
-        while (sent < reply.bytes.size()) {
-            ssize_t wrote =
-                send(socket, reply.bytes.data() + sent, reply.bytes.size() - sent, MSG_NOSIGNAL);
+        while (sent < reply.bytes.size() && !stopping_) {
+            size_t chunk = reply.bytes.size() - sent;
+            if (reply.dripMilliseconds > 0) {
+                if (sent > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(reply.dripMilliseconds));
+                chunk = 1;
+            }
+            ssize_t wrote = send(socket, reply.bytes.data() + sent, chunk, MSG_NOSIGNAL);
             if (wrote <= 0)
                 break;
             sent += static_cast<size_t>(wrote);

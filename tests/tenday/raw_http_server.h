@@ -18,6 +18,9 @@ class RawHttpServer {
     struct Reply {
         std::string bytes;
         Ending ending = Ending::Close;
+        // Above 0: the bytes go out one at a time, this many milliseconds apart (a server
+        // that keeps a connection busy without ever finishing its answer in time).
+        int dripMilliseconds = 0;
     };
     using Handler = std::function<Reply(const std::string& request)>;
 

@@ -1,0 +1,188 @@
+// What the status label under the left list says after a load, through the real loader, the
+// curl transport and loopback servers that fail in each way a quote service can.
+#include "tenday/quote_load_status.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common/charset.h"
+#include "platform/curl/curl_transport.h"
+#include "raw_http_server.h"
+#include "support/memory_file_system.h"
+#include "support/scripted_services.h"
+#include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
+#include "tools/quote_server/quote_market.h"
+
+namespace kestrum {
+namespace {
+
+using testing::RawHttpServer;
+namespace ids = tenday::ids;
+
+// The loader asks for the 15-second default; the tests cannot wait that long, so the
+// deadline is shortened on its way to curl.
+class ShortDeadlineTransport : public HttpTransport {
+  public:
+    HttpReply exchange(const HttpExchange& request) override {
+        HttpExchange shortened = request;
+        shortened.timeoutMilliseconds = 400;
+        return curl_->exchange(shortened);
+    }
+
+  private:
+    std::unique_ptr<HttpTransport> curl_ = makeCurlTransport();
+};
+
+int pageOf(const std::string& request) {
+    const size_t at = request.find("&pn=");
+    return at == std::string::npos ? 0 : std::atoi(request.c_str() + at + 4);
+}
+
+RawHttpServer::Reply ok(const std::string& body) {
+    return {RawHttpServer::response(200, body)};
+}
+
+// The main window after its start against `base`; the status caption in UTF-8.
+struct StartedWindow {
+    explicit StartedWindow(const std::string& base) {
+        program.newHttpTransport = [] { return std::make_unique<ShortDeadlineTransport>(); };
+        program.quoteBase = base;
+        form.fireCreated();
+    }
+    std::string status() const { return gbkToUtf8(form.control(ids::statusLine).caption()); }
+
+    ScriptedServices services;
+    MemoryFileSystem files;
+    tenday::TenDayProgram program{services, files};
+    Form form{tenday::mainWindow(program), services};
+};
+
+TEST(QuoteLoadStatus, TellsWhatTheLoadBroughtOrWhyNothingCame) {
+    fixture::MarketShape shape;
+    shape.stocks = 400;
+    shape.atOrAboveThreshold = 120;
+    const auto market = fixture::makeMarket(shape);
+    shape.atOrAboveThreshold = 0;
+    const auto outflowsOnly = fixture::makeMarket(shape);
+
+    using Answer = std::function<RawHttpServer::Reply(int page)>;
+    struct Case {
+        const char* name;
+        std::optional<Answer> answer;  // none: nothing listens on the port
+        const char* status;
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {"server refuses", std::nullopt, "未能载入行情：无法连接行情服务器", 0},
+        {"server stays silent",
+         [](int) {
+             return RawHttpServer::Reply{"", RawHttpServer::Ending::Hang};
+         },
+         "未能载入行情：行情服务器15秒内没有应答", 0},
+        {"server answers a byte at a time",
+         [](int) {
+             return RawHttpServer::Reply{RawHttpServer::response(200, std::string(500, ' ')),
+                                         RawHttpServer::Ending::Close, 50};
+         },
+         "未能载入行情：行情服务器15秒内没有应答", 0},
+        {"connection reset",
+         [](int) {
+             return RawHttpServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\n{",
+                                         RawHttpServer::Ending::Reset};
+         },
+         "未能载入行情：与行情服务器的连接中断", 0},
+        {"server answers 500",
+         [](int) {
+             return RawHttpServer::Reply{RawHttpServer::response(500, "Internal Server Error")};
+         },
+         "未能载入行情：行情服务器的应答不是行情列表（HTTP 500）", 0},
+        {"JSON without rows on every page", [](int) { return ok(R"({"rc":102,"data":null})"); },
+         "未能载入行情：行情服务器的应答中没有行情（HTTP 200）", 0},
+        {"a ranking", [&](int page) { return ok(fixture::quotePageJson(market, page, 50)); },
+         "共120只股票  数据时间 12-11 14:40", 120},
+        {"a ranking that breaks off on page 2",
+         [&](int page) {
+             if (page == 2)
+                 return RawHttpServer::Reply{RawHttpServer::response(502, "Bad Gateway")};
+             return ok(fixture::quotePageJson(market, page, 50));
+         },
+         "共50只股票  数据时间 12-11 14:40，第2页应答有误 HTTP 502", 50},
+        {"a ranking without a stock above the minimum",
+         [&](int page) { return ok(fixture::quotePageJson(outflowsOnly, page, 50)); },
+         "共0只股票  数据时间 12-11 14:40", 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<RawHttpServer> server;
+        std::string base;
+        if (c.answer) {
+            server = std::make_unique<RawHttpServer>(
+                [&c](const std::string& request) { return (*c.answer)(pageOf(request)); });
+            base = server->url("");
+        } else {
+            RawHttpServer gone([](const std::string&) { return RawHttpServer::Reply{}; });
+            base = gone.url("");
+        }
+        StartedWindow window(base);
+        EXPECT_EQ(window.status(), c.status) << c.name;
+        EXPECT_EQ(window.program.allRecords.size(), c.records) << c.name;
+        EXPECT_EQ(window.form.control(ids::quoteList).rowCount(), static_cast<int>(c.records))
+            << c.name;
+        EXPECT_EQ(window.form.control(ids::musicLabel).caption(), "")
+            << c.name << ": the music label";
+        EXPECT_TRUE(window.services.messages.empty()) << c.name << ": no message box";
+    }
+}
+
+// The status line takes a strip the other controls leave free, inside the window.
+TEST(QuoteLoadStatus, StatusLineOverlapsNoOtherControl) {
+    ScriptedServices services;
+    MemoryFileSystem files;
+    tenday::TenDayProgram program(services, files);
+    const WindowDefinition window = tenday::mainWindow(program);
+    const ControlDefinition* status = nullptr;
+    for (const ControlDefinition& control : window.controls) {
+        if (control.name == ids::statusLine)
+            status = &control;
+    }
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->parent.empty());
+    EXPECT_GE(status->x, 0);
+    EXPECT_LE(status->x + status->width, window.width);
+    EXPECT_LE(status->y + status->height, window.height);
+    for (const ControlDefinition& other : window.controls) {
+        if (&other == status || !other.parent.empty())
+            continue;  // controls inside frames lie within their frame
+        const bool apart =
+            other.x >= status->x + status->width || status->x >= other.x + other.width ||
+            other.y >= status->y + status->height || status->y >= other.y + other.height;
+        EXPECT_TRUE(apart) << other.name;
+    }
+}
+
+TEST(QuoteLoadStatus, DataTimeInBeijingTime) {
+    struct Case {
+        const char* name;
+        std::int64_t unixSeconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"afternoon", 1765435200, "12-11 14:40"},
+        {"UTC evening is the next Beijing day and year", 1767196800, "01-01 00:00"},
+        {"leap day, seconds dropped", 1709139779, "02-29 01:02"},
+        {"last minute of the year 9999", 253402271940, "12-31 23:59"},
+        {"no time", 0, ""},
+        {"before 1970", -86400, ""},
+        {"past the year 9999", 253402300800, ""},
+        {"largest integer", INT64_MAX, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(beijingTimeText(c.unixSeconds), c.text) << c.name;
+}
+
+}  // namespace
+}  // namespace kestrum
