@@ -18,6 +18,7 @@
 
 #include "common/charset.h"
 #include "common/form/edit_box_view.h"
+#include "common/path_text.h"
 #include "platform/qt/form_list_model.h"
 #include "platform/qt/qt_text.h"
 
