@@ -33,7 +33,7 @@ std::string tableState(DailyTable table, const std::string& text) {
 
 // One text brought in: stores it when it is a table and says what happened (GBK). `source`
 // names where it came from in a refusal ("资金流向" for a label, a file name).
-std::string bringIn(DailyProgram& program, Form& form, std::string text,
+std::string bringIn(DailyProgram& program, Form& form, const std::string& text,
                     std::optional<DailyTable> broughtTo, const std::string& source) {
     TableRecognition recognition = recogniseTable(text, broughtTo);
     if (!recognition.table)
@@ -71,7 +71,7 @@ void importFiles(DailyProgram& program, Form& form, const std::vector<std::strin
             if (!status.empty())
                 status += gbk("；");
             std::optional<std::string> text = readText(program, path);
-            status += text ? bringIn(program, form, std::move(*text), broughtTo, fileName(path))
+            status += text ? bringIn(program, form, *text, broughtTo, fileName(path))
                            : gbk("“") + fileName(path) + gbk("”未导入：读不出这个文件");
         }
     }
@@ -119,7 +119,7 @@ void importTableFromFile(DailyProgram& program, Form& form, DailyTable label) {
 void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label) {
     std::string text = replaceAll(program.services.clipboardText(), "\n", "\r\n");
     form.control(ids::importStatus)
-        .setCaption(bringIn(program, form, std::move(text), label, tableCaption(label)));
+        .setCaption(bringIn(program, form, text, label, tableCaption(label)));
 }
 
 void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths) {
