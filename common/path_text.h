@@ -31,4 +31,8 @@ Utf8Path pathFromGbk(std::string_view gbkName);
 // The folder, ended by the separator, followed by the GBK file name in its path form.
 Utf8Path pathInFolder(Utf8Path folder, std::string_view gbkName);
 
+// The folder part of a path: everything before its last separator ("/a/b.txt" gives "/a"), a
+// lone separator for a file in the root folder, empty when there is no separator.
+Utf8Path folderOfPath(const Utf8Path& path);
+
 }  // namespace kestrum

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     files.setCurrentDirectory(files.programFolder());
 
     daily::DailyProgram program(backend->services(), files);
-    program.settingsFolder = backend->settingsFolder();
+    program.layout = backend->installLayout();
     Form form(daily::mainWindow(program), backend->services());
     return backend->run(form);
 }

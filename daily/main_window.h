@@ -25,6 +25,9 @@ struct DailyProgram : ProgramBase {
     std::string fundFlowText;
     std::string periodStatsText;
     std::string profitForecastText;
+    // Where the open dialog starts once an installed program has opened a table: that
+    // table's folder. Empty until then, and always in the portable layout.
+    std::string lastOpenFolder;
     // Rebuilt by every computation, handed over on the user-interface thread.
     DailyRecordTable fundFlowRecords;
     DailyRecordTable resultRecords;  // also reordered by the sorting headings

@@ -64,7 +64,7 @@ WindowDefinition mainWindow(DailyProgram& program) {
     c.back().onLeftPressed = bind(program, onSkinLabelPressed);
     c.push_back(label(ids::exportLabel, 528, 713, 88, 32, "导出", 19));
     c.back().onLeftPressed = [&program](Form& form) {
-        exportList(form, ids::resultList, program.files);
+        exportList(form, ids::resultList, program.files, program.layout.exportStartFolder);
     };
     c.push_back(label(ids::reportCountSortHeading, 1072, 77, 81, 51, "研报数▼", 16));
     c.back().onLeftPressed = bind(program, onReportCountHeadingPressed);
@@ -104,7 +104,7 @@ WindowDefinition mainWindow(DailyProgram& program) {
     bindImports(c.back(), program, DailyTable::FundFlow);
     c.push_back(label(ids::aboutLabel, 1074, 711, 80, 32, "关于", 19));
     c.back().onLeftPressed = [&program](Form& form) {
-        openAboutWindow(form, AboutVariant::Daily, program.files);
+        openAboutWindow(form, AboutVariant::Daily, program.files, program.layout.dataFolder);
     };
     c.push_back(label(ids::computeLabel, 1043, 20, 110, 32, "计算", 19));
     c.back().onLeftPressed = bind(program, startComputation);

@@ -8,6 +8,7 @@
 #include "common/file_system.h"
 #include "common/form/form.h"
 #include "common/gbk_text.h"
+#include "common/path_text.h"
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
 
@@ -33,7 +34,7 @@ std::string tableState(DailyTable table, const std::string& text) {
 
 // One text brought in: stores it when it is a table and says what happened (GBK). `source`
 // names where it came from in a refusal ("资金流向" for a label, a file name).
-std::string bringIn(DailyProgram& program, Form& form, std::string text,
+std::string bringIn(DailyProgram& program, Form& form, const std::string& text,
                     std::optional<DailyTable> broughtTo, const std::string& source) {
     TableRecognition recognition = recogniseTable(text, broughtTo);
     if (!recognition.table)
@@ -71,7 +72,7 @@ void importFiles(DailyProgram& program, Form& form, const std::vector<std::strin
             if (!status.empty())
                 status += gbk("；");
             std::optional<std::string> text = readText(program, path);
-            status += text ? bringIn(program, form, std::move(*text), broughtTo, fileName(path))
+            status += text ? bringIn(program, form, *text, broughtTo, fileName(path))
                            : gbk("“") + fileName(path) + gbk("”未导入：读不出这个文件");
         }
     }
@@ -107,19 +108,24 @@ std::string_view importLabel(DailyTable table) {
 void importTableFromFile(DailyProgram& program, Form& form, DailyTable label) {
     OpenFileOptions options;
     options.owner = &form;
-    options.initialDirectory = program.files.programFolder();
+    // The program's folder when portable; installed, the examples folder the first time and
+    // then the folder of the last table opened.
+    options.initialDirectory =
+        program.lastOpenFolder.empty() ? program.layout.openStartFolder : program.lastOpenFolder;
     options.filter = gbk("文本文件|*.txt");
     const std::vector<std::string> paths =
         FileDialog(program.services, program.files).openSeveral(options);
     if (paths.empty())
         return;
+    if (program.layout.installed)
+        program.lastOpenFolder = folderOfPath(paths.front());
     importFiles(program, form, paths, label);
 }
 
 void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label) {
     std::string text = replaceAll(program.services.clipboardText(), "\n", "\r\n");
     form.control(ids::importStatus)
-        .setCaption(bringIn(program, form, std::move(text), label, tableCaption(label)));
+        .setCaption(bringIn(program, form, text, label, tableCaption(label)));
 }
 
 void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths) {

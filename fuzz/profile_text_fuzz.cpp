@@ -2,7 +2,9 @@
 // section, a key and a value to write.
 //
 // Beyond not crashing: after a write the key reads back as the value, and every other key
-// of the file reads as before.
+// of the file reads as before. A file that starts with the UTF-8 byte-order mark is UTF-8:
+// there the same holds for a section, key and value that have a UTF-8 form, and a write of
+// one that has none leaves the file as it is.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/charset.h"
 #include "common/settings/profile_text.h"
 #include "fuzz/fuzz_parts.h"
 
@@ -69,6 +72,20 @@ std::vector<std::pair<std::string, std::string>> namesIn(std::string_view file) 
     return names;
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool convertsExactly(std::string_view gbkText) {
+    return utf8ToGbk(gbkToUtf8(gbkText)) == gbkText;
+}
+
+// The GBK form of a name read from a UTF-8 file, or nothing when it has no exact one.
+std::optional<std::string> gbkName(std::string_view utf8Name) {
+    std::string gbkText = utf8ToGbk(utf8Name);
+    if (gbkToUtf8(gbkText) != utf8Name)
+        return std::nullopt;
+    return gbkText;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -84,14 +101,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profileValue(file, parts[1], parts[2]);
     withProfileValue(file, parts[1], parts[2], parts[3]);
 
+    const bool utf8File = file.substr(0, kUtf8Mark.size()) == kUtf8Mark;
     const std::string written = withProfileValue(file, section, key, value);
+    if (utf8File && !(convertsExactly(section) && convertsExactly(key) && convertsExactly(value))) {
+        FUZZ_CHECK(written == file);
+        return 0;
+    }
     std::string_view expected = trimmed(value);
     if (expected.size() >= 2 && (expected.front() == '"' || expected.front() == '\'') &&
         expected.back() == expected.front())
         expected = expected.substr(1, expected.size() - 2);
     FUZZ_CHECK(profileValue(written, section, key) == std::optional<std::string>(expected));
 
-    for (const auto& [otherSection, otherKey] : namesIn(file)) {
+    for (auto [otherSection, otherKey] : namesIn(utf8File ? file.substr(kUtf8Mark.size()) : file)) {
+        if (utf8File) {
+            const auto gbkSection = gbkName(otherSection), gbkKey = gbkName(otherKey);
+            if (!gbkSection || !gbkKey)
+                continue;
+            otherSection = *gbkSection;
+            otherKey = *gbkKey;
+        }
         if (sameName(otherSection, section) && sameName(otherKey, key))
             continue;
         FUZZ_CHECK(profileValue(written, otherSection, otherKey) ==

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     files.setCurrentDirectory(files.programFolder());
 
     tenday::TenDayProgram program(backend->services(), files);
-    program.settingsFolder = backend->settingsFolder();
+    program.layout = backend->installLayout();
     program.quoteBase = quoteServiceBase(backend->environmentValue(kQuoteBaseVariable));
     program.newHttpTransport = backend->httpTransports();
     Form form(tenday::mainWindow(program), backend->services());

@@ -131,7 +131,7 @@ WindowDefinition mainWindow(TenDayProgram& program) {
 
     c.push_back(label(ids::exportLabel, 576, 692, 88, 32, "导出"));
     c.back().onLeftPressed = [&program](Form& form) {
-        exportList(form, ids::resultList, program.files);
+        exportList(form, ids::resultList, program.files, program.layout.exportStartFolder);
     };
     c.push_back(label(ids::musicLabel, 720, 686, 256, 40, ""));
     c.back().onLeftPressed = [&program](Form& form) {
@@ -141,7 +141,7 @@ WindowDefinition mainWindow(TenDayProgram& program) {
     c.back().onLeftPressed = bind(program, onSkinLabelPressed);
     c.push_back(label(ids::aboutLabel, 1036, 692, 80, 32, "关于"));
     c.back().onLeftPressed = [&program](Form& form) {
-        openAboutWindow(form, AboutVariant::TenDay, program.files);
+        openAboutWindow(form, AboutVariant::TenDay, program.files, program.layout.dataFolder);
     };
     // How the last quote load went, in the free strip along the bottom edge, under the left
     // list and clear of the bottom row.

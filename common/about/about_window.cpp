@@ -20,8 +20,9 @@ std::string helpFileName() {
     return gbk("Dovralin 说明.CHM");
 }
 
-void openAboutWindow(Form& mainForm, AboutVariant variant, FileSystem& files) {
-    mainForm.services().runModal(aboutWindow(variant, files));
+void openAboutWindow(Form& mainForm, AboutVariant variant, FileSystem& files,
+                     const Utf8Path& dataFolder) {
+    mainForm.services().runModal(aboutWindow(variant, files, dataFolder));
 }
 
 void onAboutWindowCreated(AboutVariant variant, Form& about) {
@@ -34,8 +35,9 @@ void onAboutWindowDestroying(Form& about) {
     about.services().stopMidi();
 }
 
-void openHelpFile(Form& about, FileSystem& files) {
-    about.services().openDocument(pathInFolder(files.programFolder(), helpFileName()));
+void openHelpFile(Form& about, FileSystem& files, const Utf8Path& dataFolder) {
+    about.services().openDocument(
+        pathInFolder(dataFolder.empty() ? files.programFolder() : dataFolder, helpFileName()));
 }
 
 }  // namespace kestrum

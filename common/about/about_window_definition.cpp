@@ -80,7 +80,7 @@ constexpr Layout kDailyLayout = {399, 12, 348, 34, 89, 265, 632, 307, 203, 49, 4
 
 }  // namespace
 
-WindowDefinition aboutWindow(AboutVariant variant, FileSystem& files) {
+WindowDefinition aboutWindow(AboutVariant variant, FileSystem& files, const Utf8Path& dataFolder) {
     const Layout& at = variant == AboutVariant::TenDay ? kTenDayLayout : kDailyLayout;
     WindowDefinition window;
     window.title = gbk("关于");
@@ -112,7 +112,9 @@ WindowDefinition aboutWindow(AboutVariant variant, FileSystem& files) {
     // kestrum_xun's help link also carries the donation page, which opens like the others.
     c.push_back(link(about_window::ids::helpLink, at.helpX, at.helpY, "帮助文件",
                      variant == AboutVariant::TenDay ? kDonationPage : nullptr));
-    c.back().onLeftPressed = [&files](Form& about) { openHelpFile(about, files); };
+    c.back().onLeftPressed = [&files, dataFolder](Form& about) {
+        openHelpFile(about, files, dataFolder);
+    };
     return window;
 }
 

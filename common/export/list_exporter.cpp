@@ -46,14 +46,15 @@ std::string listToText(const Control& list) {
     return trimLineBreaks(std::move(text));
 }
 
-void exportList(Form& form, std::string_view listName, FileSystem& files) {
+void exportList(Form& form, std::string_view listName, FileSystem& files,
+                const Utf8Path& startFolder) {
     const Control& list = form.control(listName);
     if (list.rowCount() == 0)
         return;
     Services& services = form.services();
     SaveFileOptions options;
     options.owner = &form;
-    options.initialDirectory = files.programFolder();
+    options.initialDirectory = startFolder;
     options.defaultFileName = pathFromGbk(dateTimeStamp(services.localTime()));
     options.filter = gbk("文本文件|*.txt");
     const Utf8Path path = FileDialog(services, files).save(options);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/form/services.h"
+#include "common/path_text.h"
 
 namespace kestrum {
 
@@ -31,7 +32,9 @@ std::string exportedCell(std::string text);
 std::string listToText(const Control& list);
 
 // Left-pressed handler of the export label in both main windows; `listName` names the window's
-// result list. An empty list is ignored without a message.
-void exportList(Form& form, std::string_view listName, FileSystem& files);
+// result list. An empty list is ignored without a message. The save dialog starts in
+// startFolder: the program's folder, or the home folder of an installed program.
+void exportList(Form& form, std::string_view listName, FileSystem& files,
+                const Utf8Path& startFolder);
 
 }  // namespace kestrum

@@ -3,7 +3,7 @@
 // all declared in common/ and owned by the logic:
 //
 //   Backend             this file: makeBackend(), the main window's message loop, the
-//                       settings folder, the environment, and access to the ones below
+//                       install layout, the environment, and access to the ones below
 //   Services            common/form/services.h: message box, file dialogs, clipboard, opening
 //                       documents, local time, modal windows, music, the user-interface thread
 //   FormObserver        common/form/form.h: a view that follows a form's controls (the
@@ -19,7 +19,7 @@
 //     int main(int argc, char** argv) {
 //         auto backend = kestrum::makeBackend(argc, argv);
 //         kestrum::tenday::TenDayProgram program(backend->services(), backend->files());
-//         program.settingsFolder = backend->settingsFolder();
+//         program.layout = backend->installLayout();
 //         kestrum::Form form(kestrum::tenday::mainWindow(program), backend->services());
 //         return backend->run(form);
 //     }
@@ -33,6 +33,7 @@
 
 #include "common/http_transport.h"
 #include "common/path_text.h"
+#include "common/platform/install_layout.h"
 
 namespace kestrum {
 
@@ -50,10 +51,10 @@ class Backend {
     // A fresh transport for each request object; an empty factory means no network.
     virtual HttpTransportFactory httpTransports() = 0;
 
-    // The folder that keeps the program's settings file, a path without a trailing separator:
-    // the program's own folder, or the user's configuration folder when an installed
-    // program's folder cannot be written.
-    virtual Utf8Path settingsFolder() = 0;
+    // Where the program keeps its settings file and finds its help file and examples, and
+    // where its file dialogs start (common/platform/install_layout.h). A backend without an
+    // installed mode returns portableLayout(files().programFolder()).
+    virtual InstallLayout installLayout() = 0;
 
     // A variable of the process's environment, or nothing when it is not set.
     virtual std::optional<std::string> environmentValue(const std::string& name) = 0;

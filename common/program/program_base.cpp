@@ -8,15 +8,15 @@ ProgramBase::ProgramBase(Services& services, FileSystem& files, std::string sett
                          SkinTargets skinTargets)
     : services(services),
       files(files),
-      settingsFolder(files.programFolder()),
+      layout(portableLayout(files.programFolder())),
       skin(std::move(settingsFileName), std::move(skinTargets)) {}
 
 void ProgramBase::loadSkin(Form& form) {
-    skin.load(form, files, settingsFolder);
+    skin.load(form, files, layout.settingsFolder);
 }
 
 bool ProgramBase::saveSkin() const {
-    return skin.save(files, settingsFolder);
+    return skin.save(files, layout.settingsFolder);
 }
 
 }  // namespace kestrum

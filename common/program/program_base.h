@@ -1,6 +1,7 @@
 // What both programs hold from start to exit besides their own records: the services and
-// files of the backend they run on, the folder of their settings file, the colour skin and
-// the state of the music label. Each program's state derives from it.
+// files of the backend they run on, their install layout (where the settings file, the help
+// file and the examples are), the colour skin and the state of the music label. Each program's
+// state derives from it.
 //
 //     struct TenDayProgram : ProgramBase {
 //         TenDayProgram(Services& services, FileSystem& files)
@@ -13,6 +14,7 @@
 
 #include <string>
 
+#include "common/platform/install_layout.h"
 #include "common/skin/window_skin.h"
 
 namespace kestrum {
@@ -22,7 +24,8 @@ class Form;
 class Services;
 
 struct ProgramBase {
-    // The settings file starts out in the program's own folder; main() may name another.
+    // The layout starts out portable (everything in the program's own folder); main() sets
+    // the one the backend found.
     ProgramBase(Services& services, FileSystem& files, std::string settingsFileName,
                 SkinTargets skinTargets);
 
@@ -33,9 +36,9 @@ struct ProgramBase {
 
     Services& services;
     FileSystem& files;
-    Utf8Path settingsFolder;  // without a trailing separator
-    WindowSkin skin;          // skinNumber and the skin counter
-    bool musicOn = false;     // the music label last started the main song
+    InstallLayout layout;
+    WindowSkin skin;       // skinNumber and the skin counter
+    bool musicOn = false;  // the music label last started the main song
 };
 
 }  // namespace kestrum

@@ -171,6 +171,15 @@ bool startsWithUtf8Mark(std::string_view fileText) {
     return fileText.substr(0, kUtf8Mark.size()) == kUtf8Mark;
 }
 
+// The UTF-8 form of a GBK text, or nothing when the text has none that converts back to it
+// (bytes that are not GBK): such a name would become "?" and could meet another entry.
+std::optional<std::string> exactUtf8(std::string_view gbkText) {
+    std::string utf8 = gbkToUtf8(gbkText);
+    if (utf8ToGbk(utf8) != gbkText)
+        return std::nullopt;
+    return utf8;
+}
+
 }  // namespace
 
 std::optional<std::string> profileValue(std::string_view fileText, std::string_view section,
@@ -179,8 +188,11 @@ std::optional<std::string> profileValue(std::string_view fileText, std::string_v
         const auto value = valueIn(fileText, section, key, FileEncoding::Gbk);
         return value ? std::optional<std::string>(*value) : std::nullopt;
     }
-    const auto value = valueIn(fileText.substr(kUtf8Mark.size()), gbkToUtf8(section),
-                               gbkToUtf8(key), FileEncoding::Utf8);
+    const auto utf8Section = exactUtf8(section), utf8Key = exactUtf8(key);
+    if (!utf8Section || !utf8Key)
+        return std::nullopt;
+    const auto value =
+        valueIn(fileText.substr(kUtf8Mark.size()), *utf8Section, *utf8Key, FileEncoding::Utf8);
     return value ? std::optional<std::string>(utf8ToGbk(*value)) : std::nullopt;
 }
 
@@ -188,9 +200,12 @@ std::string withProfileValue(std::string_view fileText, std::string_view section
                              std::string_view key, std::string_view value) {
     if (!startsWithUtf8Mark(fileText))
         return withValueIn(fileText, section, key, value, FileEncoding::Gbk);
-    return std::string(kUtf8Mark) + withValueIn(fileText.substr(kUtf8Mark.size()),
-                                                gbkToUtf8(section), gbkToUtf8(key),
-                                                gbkToUtf8(value), FileEncoding::Utf8);
+    const auto utf8Section = exactUtf8(section), utf8Key = exactUtf8(key),
+               utf8Value = exactUtf8(value);
+    if (!utf8Section || !utf8Key || !utf8Value)
+        return std::string(fileText);
+    return std::string(kUtf8Mark) + withValueIn(fileText.substr(kUtf8Mark.size()), *utf8Section,
+                                                *utf8Key, *utf8Value, FileEncoding::Utf8);
 }
 
 }  // namespace kestrum

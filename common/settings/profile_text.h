@@ -5,7 +5,9 @@
 //
 // A file that starts with the UTF-8 byte-order mark (as some editors save it) is UTF-8
 // throughout: the section and key are looked for in their UTF-8 form, a value read from it
-// comes back as GBK, a value written goes in as UTF-8, and the mark stays at the front.
+// comes back as GBK, a value written goes in as UTF-8, and the mark stays at the front. A
+// section, key or value with bytes that are not GBK has no UTF-8 form: it is not found in
+// such a file, and writing it leaves the file as it is.
 #pragma once
 
 #include <optional>

@@ -20,6 +20,8 @@ std::string skinKey() {
 }  // namespace
 
 Utf8Path settingsPath(Utf8Path folder, const std::string& fileName) {
+    if (folder.empty())
+        return {};
     return pathInFolder(std::move(folder), fileName);
 }
 
@@ -27,8 +29,9 @@ WindowSkin::WindowSkin(std::string fileName, SkinTargets targets)
     : fileName_(std::move(fileName)), targets_(std::move(targets)) {}
 
 void WindowSkin::load(Form& form, FileSystem& files, const Utf8Path& folder) {
-    const SettingsFile settings(files, settingsPath(folder, fileName_));
-    const std::string stored = settings.read(settingsSection(), skinKey());
+    const Utf8Path path = settingsPath(folder, fileName_);
+    const std::string stored =
+        path.empty() ? std::string() : SettingsFile(files, path).read(settingsSection(), skinKey());
     skinNumber_ = stored.empty() ? 1 : textToInt32(stored);
     counter_.setRange(2, skinNumber_);
     applySkin(form, targets_, skinNumber_);
@@ -40,7 +43,10 @@ void WindowSkin::step(Form& form) {
 }
 
 bool WindowSkin::save(FileSystem& files, const Utf8Path& folder) const {
-    SettingsFile settings(files, settingsPath(folder, fileName_));
+    const Utf8Path path = settingsPath(folder, fileName_);
+    if (path.empty())
+        return false;
+    SettingsFile settings(files, path);
     return settings.write(settingsSection(), skinKey(), int32ToText(skinNumber_));
 }
 

@@ -14,7 +14,8 @@ namespace kestrum {
 class FileSystem;
 class Form;
 
-// The folder, ended by the path separator, followed by the GBK file name in its path form.
+// The folder, ended by the path separator, followed by the GBK file name in its path form;
+// empty for an empty folder, which means there is nowhere to keep settings.
 Utf8Path settingsPath(Utf8Path folder, const std::string& fileName);
 
 class WindowSkin {
@@ -24,11 +25,12 @@ class WindowSkin {
 
     // Start-up, in the main window's created handler: reads the number (missing gives 1,
     // other texts read as an integer), gives the counter its range and paints the window.
+    // An empty folder reads as a missing file.
     void load(Form& form, FileSystem& files, const Utf8Path& folder);
     // The star label: the counter's next number, painted.
     void step(Form& form);
     // Shut-down, in the will-be-destroyed handler: writes the number back. False when the
-    // file could not be written; nothing else happens then.
+    // file could not be written or the folder is empty; nothing else happens then.
     bool save(FileSystem& files, const Utf8Path& folder) const;
 
     std::int32_t skinNumber() const { return skinNumber_; }

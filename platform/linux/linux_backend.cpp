@@ -1,9 +1,11 @@
 // The Linux desktop backend: Qt 6 widgets and services, POSIX files, fluidsynth music and
-// libcurl for HTTP. Settings live beside the program.
+// libcurl for HTTP. Settings live beside the program, or in the user's configuration folder
+// when the program is installed.
 #include <cstdlib>
 
 #include "common/platform/backend.h"
 #include "platform/curl/curl_transport.h"
+#include "platform/files/install_probe.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/music/fluidsynth_midi_player.h"
 #include "platform/qt/qt_application.h"
@@ -20,7 +22,7 @@ class LinuxBackend : public Backend {
     Services& services() override { return application_.services(); }
     FileSystem& files() override { return files_; }
     HttpTransportFactory httpTransports() override { return curlTransportFactory(); }
-    Utf8Path settingsFolder() override { return files_.programFolder(); }
+    InstallLayout installLayout() override { return probeInstallLayout(files_.programFolder()); }
 
     std::optional<std::string> environmentValue(const std::string& name) override {
         const char* value = std::getenv(name.c_str());

@@ -7,6 +7,7 @@
 #include "common/about/about_window_ids.h"
 #include "common/charset.h"
 #include "common/form/form.h"
+#include "common/path_text.h"
 #include "common/resources/embedded_data.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
@@ -147,7 +148,8 @@ TEST(AboutWindow, PlaysItsSongWhileOpenAndPaintsTheDailyUsageText) {
 TEST(AboutWindow, HelpLinkLooksInTheProgramFolder) {
     MemoryFileSystem files("/opt/kestrum/bin");
     files.setCurrentDirectory("/home/user/elsewhere");
-    const std::string helpPath = "/opt/kestrum/bin/Dovralin 说明.CHM";  // a path: UTF-8
+    const std::string separator(1, kPathSeparator);
+    const std::string helpPath = "/opt/kestrum/bin" + separator + "Dovralin 说明.CHM";  // UTF-8
 
     ScriptedServices daily;
     Form dailyAbout(aboutWindow(AboutVariant::Daily, files), daily);
@@ -163,18 +165,18 @@ TEST(AboutWindow, HelpLinkLooksInTheProgramFolder) {
               tenDayAbout.control(ids::donationLink).definition().linkTarget);
     EXPECT_EQ(tenDay.openedDocuments[1], helpPath);
 
-    MemoryFileSystem rootInstall("/");  // a folder that already ends with the separator
+    MemoryFileSystem rootInstall(separator);  // a folder that already ends with the separator
     ScriptedServices root;
     Form rootAbout(aboutWindow(AboutVariant::Daily, rootInstall), root);
     rootAbout.press(ids::helpLink);
-    EXPECT_EQ(root.openedDocuments, std::vector<std::string>{"/Dovralin 说明.CHM"});
+    EXPECT_EQ(root.openedDocuments, std::vector<std::string>{separator + "Dovralin 说明.CHM"});
 
     MemoryFileSystem unusual("/opt/程序 😀 ไทย 한국");  // names GBK cannot hold
     ScriptedServices unusualServices;
     Form unusualAbout(aboutWindow(AboutVariant::Daily, unusual), unusualServices);
     unusualAbout.press(ids::helpLink);
     EXPECT_EQ(unusualServices.openedDocuments,
-              std::vector<std::string>{"/opt/程序 😀 ไทย 한국/Dovralin 说明.CHM"});
+              std::vector<std::string>{"/opt/程序 😀 ไทย 한국" + separator + "Dovralin 说明.CHM"});
 }
 
 }  // namespace

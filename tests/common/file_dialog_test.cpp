@@ -150,16 +150,19 @@ TEST(PathText, GbkNamesBecomeUtf8PathsInTheirFolder) {
         std::string gbkName;
         std::string path;
     };
+    const std::string s(1, kPathSeparator);
     const Case cases[] = {
-        {"settings file", "/opt/kestrum", gbk("Kestrum.旬.ini"), "/opt/kestrum/Kestrum.旬.ini"},
+        {"settings file", "/opt/kestrum", gbk("Kestrum.旬.ini"),
+         "/opt/kestrum" + s + "Kestrum.旬.ini"},
         {"folder GBK cannot hold", "/home/😀/ไทย/한국", gbk("Kestrum.日.ini"),
-         "/home/😀/ไทย/한국/Kestrum.日.ini"},
-        {"folder with the separator", "/", gbk("Dovralin 说明.CHM"), "/Dovralin 说明.CHM"},
-        {"ASCII date-time name", "", "2021-11-20-09-05-07", "/2021-11-20-09-05-07"},
+         "/home/😀/ไทย/한국" + s + "Kestrum.日.ini"},
+        {"folder with the separator", s, gbk("Dovralin 说明.CHM"), s + "Dovralin 说明.CHM"},
+        {"ASCII date-time name", "", "2021-11-20-09-05-07", s + "2021-11-20-09-05-07"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pathInFolder(c.folder, c.gbkName), c.path) << c.name;
-        EXPECT_EQ(pathFromGbk(c.gbkName), c.path.substr(c.path.rfind('/') + 1)) << c.name;
+        EXPECT_EQ(pathFromGbk(c.gbkName), c.path.substr(c.path.rfind(kPathSeparator) + 1))
+            << c.name;
     }
 }
 
@@ -168,7 +171,8 @@ TEST(PathText, WithTrailingSeparatorExtendsTheCallersText) {
         std::string in;
         std::string out;
     };
-    const Case cases[] = {{"", "/"}, {"/opt", "/opt/"}, {"/opt/", "/opt/"}, {"/", "/"}};
+    const std::string s(1, kPathSeparator);
+    const Case cases[] = {{"", s}, {"opt", "opt" + s}, {"opt" + s, "opt" + s}, {s, s}};
     for (const Case& c : cases) {
         std::string text = c.in;
         EXPECT_EQ(withTrailingSeparator(text), c.out) << c.in;

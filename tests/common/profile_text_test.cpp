@@ -114,5 +114,27 @@ TEST(ProfileText, Utf8FileWithByteOrderMarkIsWrittenInUtf8) {
     }
 }
 
+TEST(ProfileText, Utf8FileIsLeftAloneByNamesAndValuesThatAreNotGbk) {
+    // "\x81" alone is not a GBK character; in UTF-8 it would have become "?", the name of an
+    // entry that is already there.
+    const std::string file = kMark + "[?]\r\n?=1\r\n";
+    struct Case {
+        const char* name;
+        std::string section, key, value;
+    };
+    const Case cases[] = {
+        {"section", "\x81", "?", "2"},
+        {"key", "?", "\x81", "2"},
+        {"value", "?", "?", "\xFF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(withProfileValue(file, c.section, c.key, c.value), file) << c.name;
+        if (c.value == "2") {
+            EXPECT_EQ(profileValue(file, c.section, c.key), std::nullopt) << c.name;
+        }
+    }
+    EXPECT_EQ(profileValue(file, "?", "?"), "1");
+}
+
 }  // namespace
 }  // namespace kestrum

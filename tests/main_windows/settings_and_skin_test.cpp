@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/charset.h"
+#include "common/path_text.h"
 #include "common/skin/skin_table.h"
 #include "support/program_harness.h"
 #include "support/settings_text.h"
@@ -61,7 +62,7 @@ TEST(MainWindowSettings, SkinNumberReadAtStartSteppedByTheStarAndWrittenAtExit) 
             const std::string where = std::string(program.name) + ", " + c.name;
             ScriptedServices services;
             MemoryFileSystem files(kFolder);
-            const std::string path = kFolder + "/" + program.settingsFile;
+            const std::string path = kFolder + kPathSeparator + program.settingsFile;
             if (c.stored)
                 files.files[path] = settingsText(*c.stored);
 
@@ -95,7 +96,7 @@ TEST(MainWindowSettings, OtherLinesOfTheFileAreLeftByteForByte) {
     for (const ProgramUnderTest& program : bothPrograms()) {
         ScriptedServices services;
         MemoryFileSystem files(kFolder);
-        const std::string path = kFolder + "/" + program.settingsFile;
+        const std::string path = kFolder + kPathSeparator + program.settingsFile;
         const std::string before = "; " + gbk("用户的注释") + "\n[" + gbk("其他") +
                                    "]\r\nkey = value\r\n\r\n[" + gbk("设置") + "]\n" + gbk("字体") +
                                    "=x\n" + gbk("颜色") + " = 2\nlast=1";
@@ -114,7 +115,7 @@ TEST(MainWindowSettings, OtherLinesOfTheFileAreLeftByteForByte) {
 
 TEST(MainWindowSettings, AFileThatCannotBeWrittenOrReadIsKeptAsItWas) {
     for (const ProgramUnderTest& program : bothPrograms()) {
-        const std::string path = kFolder + "/" + program.settingsFile;
+        const std::string path = kFolder + kPathSeparator + program.settingsFile;
         {
             ScriptedServices services;
             MemoryFileSystem files(kFolder);
@@ -169,7 +170,7 @@ TEST(MainWindowSettings, Utf8FileWithByteOrderMarkKeepsOneSection) {
     for (const ProgramUnderTest& program : bothPrograms()) {
         ScriptedServices services;
         MemoryFileSystem files(kFolder);
-        const std::string path = kFolder + "/" + program.settingsFile;
+        const std::string path = kFolder + kPathSeparator + program.settingsFile;
         files.files[path] = mark + "[设置]\r\n颜色=2\r\n[其他]\r\n名=😀\r\n";  // UTF-8
         auto running = program.start(services, files);
         running->form().fireCreated();
@@ -188,7 +189,7 @@ TEST(MainWindowSettings, SettingsFileIsNamedInTheCurrentDirectory) {
         for (const char* folder : folders) {
             ScriptedServices services;
             MemoryFileSystem files(folder);
-            const std::string path = std::string(folder) + "/" + program.settingsFile;
+            const std::string path = std::string(folder) + kPathSeparator + program.settingsFile;
             files.files[path] = settingsText("2");
             auto running = program.start(services, files);
             running->form().fireCreated();

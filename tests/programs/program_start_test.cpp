@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -164,10 +165,20 @@ class ProgramStart : public testing::Test {
         // A folder name with a blank and Chinese characters, as users have them.
         programFolder_ = root_ / "程序 目录";
         elsewhere_ = root_ / "elsewhere";
+        home_ = root_ / "home";
         fs::create_directories(programFolder_);
         fs::create_directories(elsewhere_);
+        fs::create_directories(home_);
+        // The programs inherit a scratch home: a program that counts as installed keeps its
+        // settings there instead of in the real user's configuration folder.
+        if (const char* home = std::getenv("HOME"))
+            previousHome_ = home;
+        setenv("HOME", home_.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
     }
     void TearDown() override {
+        if (previousHome_)
+            setenv("HOME", previousHome_->c_str(), 1);
         fs::permissions(programFolder_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(root_);
     }
@@ -184,6 +195,8 @@ class ProgramStart : public testing::Test {
     fs::path root_;
     fs::path programFolder_;
     fs::path elsewhere_;
+    fs::path home_;
+    std::optional<std::string> previousHome_;
 };
 
 TEST_F(ProgramStart, SettingsAreReadAndWrittenInTheProgramsOwnFolder) {
@@ -249,7 +262,7 @@ TEST_F(ProgramStart, SettingsPathThatIsAFolderLeavesTheProgramWorking) {
     }
 }
 
-TEST_F(ProgramStart, ReadOnlySettingsFileOrFolderIsKeptAsItWas) {
+TEST_F(ProgramStart, ReadOnlySettingsFileIsKeptAndAReadOnlyFolderSendsSettingsHome) {
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not stop the superuser";
     for (const Program& program : kPrograms) {
@@ -262,9 +275,14 @@ TEST_F(ProgramStart, ReadOnlySettingsFileOrFolderIsKeptAsItWas) {
         EXPECT_EQ(readWhole(settings), kept) << program.name;
         fs::remove(settings);
 
+        // A folder the program cannot write counts as installed: the settings go to the
+        // user's configuration folder.
         fs::permissions(programFolder_, fs::perms::owner_read | fs::perms::owner_exec);
         expectNormalExit(startAndClose(executable, elsewhere_), program.name);
         EXPECT_FALSE(fs::exists(settings)) << program.name;
+        EXPECT_EQ(readWhole(home_ / ".config" / "kestrum" / program.settingsFile),
+                  settingsText("1"))
+            << program.name;
         fs::permissions(programFolder_, fs::perms::owner_all);
     }
 }

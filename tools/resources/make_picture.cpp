@@ -3,17 +3,16 @@
 // written as an 8-bit RGBA PNG.
 //
 // Usage: kestrum_make_picture <output file>
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "png_file.h"
 
 namespace kestrum::tools {
 namespace {
@@ -84,11 +83,10 @@ class Canvas {
             [&](double, double) { return c; });
     }
 
-    std::vector<std::uint8_t> rgbaRows() const {
+    std::vector<std::uint8_t> rgba() const {
         std::vector<std::uint8_t> raw;
-        raw.reserve((kWidth * 4 + 1) * kHeight);
+        raw.reserve(kWidth * 4 * kHeight);
         for (int y = 0; y < kHeight; ++y) {
-            raw.push_back(0);  // filter type: none
             for (int x = 0; x < kWidth; ++x) {
                 const Colour& p = pixels_[y * kWidth + x];
                 for (double v : {p.r, p.g, p.b, p.a * 255})
@@ -262,61 +260,17 @@ Canvas drawPicture() {
     return canvas;
 }
 
-void putChunk(std::vector<std::uint8_t>& png, const char* type,
-              const std::vector<std::uint8_t>& data) {
-    auto putU32 = [&](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            png.push_back((v >> shift) & 0xFF);
-    };
-    putU32(static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeAt = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    putU32(static_cast<std::uint32_t>(
-        crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt))));
-}
-
-std::vector<std::uint8_t> encodePng(const Canvas& canvas) {
-    const std::vector<std::uint8_t> raw = canvas.rgbaRows();
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) !=
-        Z_OK)
-        return {};
-    packed.resize(packedSize);
-
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    std::vector<std::uint8_t> header = {0,
-                                        0,
-                                        (kWidth >> 8) & 0xFF,
-                                        kWidth & 0xFF,
-                                        0,
-                                        0,
-                                        (kHeight >> 8) & 0xFF,
-                                        kHeight & 0xFF,
-                                        8,  // bits per channel
-                                        6,  // colour type: RGBA
-                                        0,
-                                        0,
-                                        0};
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", packed);
-    putChunk(png, "IEND", {});
-    return png;
-}
-
 }  // namespace
 }  // namespace kestrum::tools
 
 int main(int argc, char** argv) {
+    using namespace kestrum::tools;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output file>\n", argv[0]);
         return 2;
     }
-    const std::vector<std::uint8_t> png = kestrum::tools::encodePng(kestrum::tools::drawPicture());
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (png.empty() || !out) {
+    const std::vector<std::uint8_t> png = encodePng(kWidth, kHeight, drawPicture().rgba());
+    if (png.empty() || !writeBytes(argv[1], png)) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

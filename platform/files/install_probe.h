@@ -1,0 +1,31 @@
+// The Linux side of the install layout: looks at the program's folder on disk (can it be
+// written, is there installed data beside it) and, for an installed program, makes sure the
+// settings folder exists so that the settings file can be written at exit.
+//
+//     const InstallLayout layout = probeInstallLayout(
+//         files.programFolder(), backend.environmentValue("XDG_CONFIG_HOME"),
+//         backend.environmentValue("HOME"));
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/platform/install_layout.h"
+
+namespace kestrum {
+
+// programFolder and the environment values are paths (UTF-8).
+InstallFacts probeInstallFacts(const Utf8Path& programFolder, std::optional<Utf8Path> xdgConfigHome,
+                               std::optional<Utf8Path> home);
+
+// installLayout() of the probed facts; an installed program's settings folder is created
+// (with its parents) when it is missing. A folder that cannot be created is left to the
+// settings file, whose writing then fails quietly.
+InstallLayout probeInstallLayout(const Utf8Path& programFolder,
+                                 std::optional<Utf8Path> xdgConfigHome,
+                                 std::optional<Utf8Path> home);
+
+// The same with XDG_CONFIG_HOME and HOME taken from the process's environment.
+InstallLayout probeInstallLayout(const Utf8Path& programFolder);
+
+}  // namespace kestrum

@@ -1,0 +1,71 @@
+#include "platform/files/install_probe.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace kestrum {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstallProbeTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kestrum_probe_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        home_ = root_ / "家";
+        fs::create_directories(home_);
+    }
+    void TearDown() override {
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root_);
+    }
+    static Utf8Path pathOf(const fs::path& path) { return path.string(); }
+
+    fs::path root_;
+    fs::path home_;
+};
+
+TEST_F(InstallProbeTest, InstalledTreeKeepsSettingsInANewConfigFolder) {
+    const fs::path bin = root_ / "前缀" / "bin";
+    fs::create_directories(bin);
+    fs::create_directories(root_ / "前缀" / "share" / "kestrum");
+
+    const InstallLayout layout = probeInstallLayout(pathOf(bin), std::nullopt, pathOf(home_));
+
+    EXPECT_TRUE(layout.installed);
+    EXPECT_EQ(layout.settingsFolder, pathOf(home_ / ".config" / "kestrum"));
+    EXPECT_TRUE(fs::is_directory(home_ / ".config" / "kestrum"));
+    EXPECT_EQ(layout.dataFolder, pathOf(root_ / "前缀" / "share" / "kestrum"));
+}
+
+TEST_F(InstallProbeTest, WritableFolderWithoutInstalledDataStaysPortable) {
+    const fs::path build = root_ / "build" / "tenday";
+    fs::create_directories(build);
+
+    const InstallLayout layout = probeInstallLayout(pathOf(build), std::nullopt, pathOf(home_));
+
+    EXPECT_FALSE(layout.installed);
+    EXPECT_EQ(layout.settingsFolder, pathOf(build));
+    EXPECT_FALSE(fs::exists(home_ / ".config"));
+}
+
+TEST_F(InstallProbeTest, ReadOnlyFolderIsSeenAsNotWritable) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not stop the superuser";
+    const fs::path copy = root_ / "copy";
+    fs::create_directories(copy);
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_exec);
+
+    const InstallFacts facts = probeInstallFacts(pathOf(copy), std::nullopt, pathOf(home_));
+    fs::permissions(copy, fs::perms::owner_all);
+
+    EXPECT_FALSE(facts.programFolderWritable);
+    EXPECT_FALSE(facts.sharedDataPresent);
+}
+
+}  // namespace
+}  // namespace kestrum

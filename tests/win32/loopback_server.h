@@ -1,0 +1,55 @@
+// A loopback HTTP server on Winsock for the Windows build's transport tests: it records each
+// request as received (head and body) and answers with the bytes a handler gives, then
+// closes, resets or keeps the connection open without another word.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kestrum::testing {
+
+class LoopbackServer {
+  public:
+    enum class Ending { Close, Reset, Hang };
+    struct Reply {
+        std::string bytes;
+        Ending ending = Ending::Close;
+    };
+    using Handler = std::function<Reply(const std::string& request)>;
+
+    explicit LoopbackServer(Handler handler);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:port" followed by the path.
+    std::string url(const std::string& path = "/") const;
+    // "127.0.0.1:port", for use as a proxy.
+    std::string hostAndPort() const;
+    std::vector<std::string> requests() const;
+
+    // A complete answer with Content-Length and "Connection: close"; extraHeaders are whole
+    // lines, each ending in CR LF.
+    static std::string response(int status, const std::string& body,
+                                const std::string& extraHeaders = "");
+
+  private:
+    void serve();
+
+    Handler handler_;
+    std::uintptr_t listener_;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+    std::vector<std::uintptr_t> hanging_;
+    std::thread thread_;
+};
+
+}  // namespace kestrum::testing

@@ -1,0 +1,216 @@
+#include "platform/win32/winhttp_transport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "common/charset.h"
+#include "loopback_server.h"
+#include "tenday/http_request.h"
+
+namespace kestrum {
+namespace {
+
+using testing::LoopbackServer;
+
+HttpReply exchangeOnce(const HttpExchange& exchange) {
+    auto transport = win32::makeWinHttpTransport();
+    EXPECT_NE(transport, nullptr);
+    return transport ? transport->exchange(exchange) : HttpReply{};
+}
+
+std::string headOf(const std::string& request) {
+    return request.substr(0, request.find("\r\n\r\n") + 2);
+}
+
+TEST(WinHttpTransport, SendsExactlyTheGivenHeadersAndReturnsTheFinalAnswer) {
+    LoopbackServer server([](const std::string&) {
+        return LoopbackServer::Reply{
+            LoopbackServer::response(200, std::string("body\0bytes", 10), "Set-Cookie: a=1\r\n")};
+    });
+    HttpExchange exchange;
+    exchange.url = server.url("/api/qt/clist/get?pn=2&fs=m:0+t:6");
+    exchange.headers = {{"Accept", "*/*"}, {"Accept-Language", "zh-cn"}, {"X-Name", gbk("计算")}};
+    const HttpReply reply = exchangeOnce(exchange);
+
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, std::string("body\0bytes", 10));
+    EXPECT_EQ(reply.headers.find("HTTP/"), std::string::npos) << "no status line";
+    EXPECT_NE(reply.headers.find("Set-Cookie: a=1\r\n"), std::string::npos) << reply.headers;
+
+    ASSERT_EQ(server.requests().size(), 1u);
+    const std::string head = headOf(server.requests()[0]);
+    EXPECT_EQ(head.rfind("GET /api/qt/clist/get?pn=2&fs=m:0+t:6 HTTP/1.1\r\n", 0), 0u) << head;
+    EXPECT_NE(head.find("\r\nAccept: */*\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nAccept-Language: zh-cn\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"),
+              std::string::npos)
+        << head;
+    // Nothing of the transport's own: no user agent, no compression.
+    EXPECT_EQ(head.find("User-Agent"), std::string::npos) << head;
+    EXPECT_EQ(head.find("Accept-Encoding"), std::string::npos) << head;
+}
+
+TEST(WinHttpTransport, VerbsAndBodies) {
+    struct Case {
+        const char* name;
+        std::string verb;
+        std::string body;
+        std::string requestLine;
+        bool bodySent;
+    };
+    const Case cases[] = {
+        {"post with body", "POST", "a=1&b=2", "POST /x HTTP/1.1", true},
+        {"put with body", "PUT", "data", "PUT /x HTTP/1.1", true},
+        {"delete without body", "DELETE", "", "DELETE /x HTTP/1.1", false},
+    };
+    for (const Case& c : cases) {
+        LoopbackServer server([](const std::string&) {
+            return LoopbackServer::Reply{LoopbackServer::response(201, "ok")};
+        });
+        HttpExchange exchange;
+        exchange.verb = c.verb;
+        exchange.url = server.url("/x");
+        exchange.body = c.body;
+        const HttpReply reply = exchangeOnce(exchange);
+        EXPECT_EQ(reply.status, 201) << c.name;
+        EXPECT_EQ(reply.body, "ok") << c.name;
+        ASSERT_EQ(server.requests().size(), 1u) << c.name;
+        const std::string request = server.requests()[0];
+        EXPECT_EQ(request.rfind(c.requestLine + "\r\n", 0), 0u) << c.name << ": " << request;
+        if (c.bodySent) {
+            EXPECT_NE(request.find("Content-Length: " + std::to_string(c.body.size()) + "\r\n"),
+                      std::string::npos)
+                << c.name;
+            EXPECT_EQ(request.substr(request.size() - c.body.size()), c.body) << c.name;
+        }
+    }
+}
+
+TEST(WinHttpTransport, ErrorStatusKeepsItsBody) {
+    LoopbackServer server([](const std::string&) {
+        return LoopbackServer::Reply{LoopbackServer::response(404, "not here")};
+    });
+    HttpExchange exchange;
+    exchange.url = server.url("/missing");
+    const HttpReply reply = exchangeOnce(exchange);
+    EXPECT_EQ(reply.status, 404);
+    EXPECT_EQ(reply.body, "not here");
+}
+
+TEST(WinHttpTransport, RedirectsFollowedUnlessTurnedOff) {
+    LoopbackServer server([](const std::string& request) {
+        if (request.rfind("GET /old ", 0) == 0)
+            return LoopbackServer::Reply{
+                LoopbackServer::response(302, "moved", "Location: /new\r\n")};
+        return LoopbackServer::Reply{LoopbackServer::response(200, "arrived")};
+    });
+    HttpExchange exchange;
+    exchange.url = server.url("/old");
+    HttpReply reply = exchangeOnce(exchange);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "arrived");
+    EXPECT_EQ(reply.headers.find("Location"), std::string::npos)
+        << "headers of the final answer only: " << reply.headers;
+
+    exchange.followRedirects = false;
+    reply = exchangeOnce(exchange);
+    EXPECT_EQ(reply.status, 302);
+    EXPECT_EQ(reply.body, "moved");
+    EXPECT_EQ(server.requests().size(), 3u);
+}
+
+TEST(WinHttpTransport, NamedProxyGetsTheWholeAddress) {
+    LoopbackServer proxy([](const std::string&) {
+        return LoopbackServer::Reply{LoopbackServer::response(200, "from proxy")};
+    });
+    HttpExchange exchange;
+    exchange.url = "http://quotes.invalid/api?pn=1";
+    exchange.proxy = proxy.hostAndPort();
+    const HttpReply reply = exchangeOnce(exchange);
+    EXPECT_EQ(reply.body, "from proxy");
+    ASSERT_EQ(proxy.requests().size(), 1u);
+    // WinHTTP names the port even when it is the scheme's own.
+    const std::string requestLine = proxy.requests()[0].substr(0, proxy.requests()[0].find("\r\n"));
+    EXPECT_TRUE(requestLine == "GET http://quotes.invalid/api?pn=1 HTTP/1.1" ||
+                requestLine == "GET http://quotes.invalid:80/api?pn=1 HTTP/1.1")
+        << requestLine;
+}
+
+TEST(WinHttpTransport, BrokenExchangesGiveAnEmptyReply) {
+    struct Case {
+        const char* name;
+        LoopbackServer::Reply reply;
+    };
+    const Case cases[] = {
+        {"closed before answering", {"", LoopbackServer::Ending::Close}},
+        {"reset before answering", {"", LoopbackServer::Ending::Reset}},
+        {"reset in the middle of the body",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\npartial",
+          LoopbackServer::Ending::Reset}},
+        {"silent until the time-out", {"", LoopbackServer::Ending::Hang}},
+        {"body stops until the time-out",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial", LoopbackServer::Ending::Hang}},
+    };
+    for (const Case& c : cases) {
+        LoopbackServer server([&c](const std::string&) { return c.reply; });
+        HttpExchange exchange;
+        exchange.url = server.url("/");
+        exchange.timeoutMilliseconds = 500;
+        const auto start = std::chrono::steady_clock::now();
+        const HttpReply reply = exchangeOnce(exchange);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(reply.status, 0) << c.name;
+        EXPECT_EQ(reply.body, "") << c.name;
+        EXPECT_EQ(reply.headers, "") << c.name;
+        // Generous: only a transport that ignores its time-out takes this long.
+        EXPECT_LT(took, std::chrono::seconds(10)) << c.name;
+    }
+}
+
+TEST(WinHttpTransport, NothingListeningOrNoAddressGivesAnEmptyReply) {
+    int closedPort = 0;
+    {
+        LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{}; });
+        closedPort = server.port();
+    }
+    for (const std::string& url :
+         {"http://127.0.0.1:" + std::to_string(closedPort) + "/", std::string("not an address"),
+          std::string("ftp://127.0.0.1/")}) {
+        HttpExchange exchange;
+        exchange.url = url;
+        exchange.timeoutMilliseconds = 2000;
+        const HttpReply reply = exchangeOnce(exchange);
+        EXPECT_EQ(reply.status, 0) << url;
+        EXPECT_EQ(reply.body, "") << url;
+    }
+}
+
+// The request object over this transport puts the same request on the wire as on Linux.
+TEST(WinHttpTransport, PageRequestOfTheRequestObjectOnTheWire) {
+    LoopbackServer server([](const std::string&) {
+        return LoopbackServer::Reply{LoopbackServer::response(200, "{\"rc\":0}")};
+    });
+    HttpRequestObject request(win32::winHttpTransportFactory());
+    const std::string url = server.url("/api/qt/clist/get?pn=1&pz=50");
+    EXPECT_EQ(request.fetch(url), "{\"rc\":0}");
+    ASSERT_EQ(server.requests().size(), 1u);
+    const std::string head = headOf(server.requests()[0]);
+    const std::string expectedHeaders[] = {
+        "GET /api/qt/clist/get?pn=1&pz=50 HTTP/1.1\r\n",
+        "\r\nAccept: */*\r\n",
+        "\r\nReferer: " + url + "\r\n",
+        "\r\nAccept-Language: zh-cn\r\n",
+        "\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)\r\n",
+    };
+    size_t at = 0;
+    for (const std::string& line : expectedHeaders) {
+        const size_t found = head.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " in order, in " << head;
+        if (found != std::string::npos)
+            at = found + 1;
+    }
+}
+
+}  // namespace
+}  // namespace kestrum
