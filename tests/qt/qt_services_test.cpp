@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -114,7 +115,11 @@ TEST(QtServices, SaveDialogIsFedFromTheRequestAndReplacesWithoutAsking) {
         EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder.string());
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        dialog->selectFile(QString::fromStdString(existing.string()));
+        // The existing file's name typed into the name box: selectFile() races with the
+        // dialog's own loading of the folder, which may put the offered name back.
+        auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(nameBox, nullptr);
+        nameBox->setText(QString::fromStdString(existing.filename().string()));
         static_cast<QDialog*>(dialog)->accept();  // dispatches to the file dialog's own
     });
     EXPECT_EQ(services.runFileDialog(request), existing.string());
