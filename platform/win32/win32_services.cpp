@@ -277,8 +277,7 @@ void Win32Services::runModal(WindowDefinition definition) {
         }
         if (got < 0)
             break;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        FormWindow::dispatch(message);
     }
     // Its controls still exist while the will-be-destroyed handler runs.
     window.close();
@@ -324,8 +323,7 @@ void Win32Services::runInBackground(Form& form, const std::function<void()>& wor
                     DragFinish(reinterpret_cast<HDROP>(message.wParam));
                 continue;
             }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+            FormWindow::dispatch(message);
         }
     }
     worker.join();

@@ -17,6 +17,7 @@ namespace {
 
 struct Counts {
     int clicks = 0;
+    int refreshes = 0;
     int destroyings = 0;
     bool controlsAliveAtDestroying = false;
 };
@@ -31,6 +32,7 @@ class BackgroundWorkTest : public ::testing::Test {
         ControlDefinition label = makeControl(ControlKind::Label, "label", 10, 10, 200, 24);
         label.onLeftPressed = [this](Form&) { ++counts_.clicks; };
         definition.controls.push_back(label);
+        definition.accelerators.push_back({Key::F5, [this](Form&) { ++counts_.refreshes; }});
         definition.onDestroying = [this](Form&) {
             ++counts_.destroyings;
             counts_.controlsAliveAtDestroying = IsWindow(shown_->controlHandle("label"));
@@ -47,11 +49,13 @@ class BackgroundWorkTest : public ::testing::Test {
         services_.unregisterWindow(*form_);
     }
 
-    // A click on the label, as the mouse makes it.
-    void postClick() {
+    // A click on the label and F5, as the mouse and keyboard make them.
+    void postClickAndF5() {
         HWND label = window_->controlHandle("label");
         PostMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         PostMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        PostMessageW(label, WM_KEYDOWN, VK_F5, 1);
+        PostMessageW(label, WM_KEYUP, VK_F5, 0xC0000001);
     }
 
     // Delivers what is queued, for up to the time or until `done` holds.
@@ -60,10 +64,8 @@ class BackgroundWorkTest : public ::testing::Test {
         const ULONGLONG until = GetTickCount64() + milliseconds;
         while (!done() && GetTickCount64() < until) {
             MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                FormWindow::dispatch(message);
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         }
     }
@@ -77,7 +79,7 @@ class BackgroundWorkTest : public ::testing::Test {
 
 TEST_F(BackgroundWorkTest, ACloseDuringTheWorkHidesTheWindowCancelsTheWorkThenClosesIt) {
     HWND handle = window_->handle();
-    postClick();  // made while the work runs: not delivered
+    postClickAndF5();  // made while the work runs: not delivered
     std::atomic<bool> cancelled{false};
     int onCloseCalls = 0;
     int steps = 0;
@@ -109,6 +111,7 @@ TEST_F(BackgroundWorkTest, ACloseDuringTheWorkHidesTheWindowCancelsTheWorkThenCl
     EXPECT_GE(steps, 5);
     EXPECT_TRUE(stepsRanOnUiThread);
     EXPECT_EQ(counts_.clicks, 0) << "clicks during the work are not delivered";
+    EXPECT_EQ(counts_.refreshes, 0) << "keys during the work are not delivered";
     EXPECT_FALSE(IsWindowVisible(handle)) << "the window went at once";
     EXPECT_FALSE(window_->isDestroyed()) << "the close itself waits for the calling handler";
     EXPECT_EQ(counts_.destroyings, 0);
@@ -133,9 +136,10 @@ TEST_F(BackgroundWorkTest, WorkWithoutACloseLeavesTheWindowTakingInputAndKeepsAQ
     EXPECT_FALSE(onClose);
     EXPECT_TRUE(IsWindowVisible(window_->handle()));
 
-    postClick();
-    pumpUntil([&] { return counts_.clicks > 0; }, 2000);
+    postClickAndF5();
+    pumpUntil([&] { return counts_.refreshes > 0; }, 2000);
     EXPECT_EQ(counts_.clicks, 1) << "input is delivered again after the work";
+    EXPECT_EQ(counts_.refreshes, 1);
 
     // A quit that arrives during the work is left for the loop that runs after it.
     const DWORD uiThread = GetCurrentThreadId();
