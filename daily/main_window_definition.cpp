@@ -5,6 +5,7 @@
 #include "common/charset.h"
 #include "common/export/list_exporter.h"
 #include "common/form/radio_choice.h"
+#include "common/stock_page_handler.h"
 #include "daily/computation_handlers.h"
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
@@ -119,6 +120,7 @@ WindowDefinition mainWindow(DailyProgram& program) {
     c.back().columns = {{gbk("代码"), 100}, {gbk("名称"), 110},  {gbk("价格"), 90},
                         {gbk("涨幅"), 80},  {gbk("净流入"), 80}, {gbk("二十日"), 100},
                         {gbk("研报数"), 50}};
+    c.back().onRowDoubleClicked = openStockPageOfRow(ids::resultList);
     return window;
 }
 

@@ -4,6 +4,7 @@
 #include "common/charset.h"
 #include "common/export/list_exporter.h"
 #include "common/form/radio_choice.h"
+#include "common/stock_page_handler.h"
 #include "tenday/main_window.h"
 #include "tenday/main_window_ids.h"
 #include "tenday/quote_list_handlers.h"
@@ -40,6 +41,7 @@ ControlDefinition listView(std::string_view name, int x, int y, int width, int h
     ControlDefinition control =
         makeControl(ControlKind::ListView, std::string(name), x, y, width, height);
     control.columns = listColumns();
+    control.onRowDoubleClicked = openStockPageOfRow(name);
     return control;
 }
 

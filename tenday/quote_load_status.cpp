@@ -13,7 +13,7 @@ using Ending = QuoteLoadResult::Ending;
 
 // 9999-12-31 23:59:59 UTC; later times (and the overflow they would bring) are no data time.
 constexpr std::int64_t kLatestTime = 253402300799;
-constexpr std::int64_t kBeijingOffsetSeconds = 8 * 3600;
+constexpr std::int64_t kBeijingOffsetSeconds = std::int64_t{8} * 3600;
 
 std::string twoDigits(unsigned value) {
     return std::string(1, static_cast<char>('0' + value / 10 % 10)) +

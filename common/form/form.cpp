@@ -172,6 +172,14 @@ void Form::rightPress(std::string_view name) {
         handler(*this);
 }
 
+void Form::doubleClickRow(std::string_view name, int row) {
+    Control& target = control(name);
+    if (!target.isEnabled() || row < 0 || row >= target.rowCount())
+        return;
+    if (const RowHandler& handler = target.definition().onRowDoubleClicked)
+        handler(*this, row);
+}
+
 void Form::pressKey(Key key) {
     for (const Accelerator& accelerator : definition_.accelerators) {
         if (accelerator.key == key && accelerator.onPressed) {

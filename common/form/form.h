@@ -143,6 +143,9 @@ class Form {
     void press(std::string_view name);
     void release(std::string_view name);
     void rightPress(std::string_view name);
+    // A double-click on a row of a list view: its handler runs with the row, unless the list
+    // is disabled or the row is not one of its rows (a double-click below the last row).
+    void doubleClickRow(std::string_view name, int row);
 
     // A key pressed while the window has the keyboard: the handler of its accelerator runs,
     // when the definition binds the key.

@@ -22,6 +22,8 @@ using Colour = std::uint32_t;
 using Handler = std::function<void(Form&)>;
 // Files dropped onto a window: their paths, in the order the drop gives them.
 using FilesDroppedHandler = std::function<void(Form&, const std::vector<std::string>& paths)>;
+// A row of a list view, counted from 0, that the user double-clicked.
+using RowHandler = std::function<void(Form&, int row)>;
 
 enum class ControlKind {
     Label,
@@ -61,6 +63,7 @@ struct ControlDefinition {
     Handler onLeftPressed;
     Handler onLeftReleased;
     Handler onRightPressed;
+    RowHandler onRowDoubleClicked;  // list views
 };
 
 // The usual way to write a row of a window's control table; set the rest on the result.

@@ -24,9 +24,14 @@ struct FluidSynthMidiPlayer::Engine {
 
 FluidSynthMidiPlayer::FluidSynthMidiPlayer() : FluidSynthMidiPlayer(Options{}) {}
 
-FluidSynthMidiPlayer::FluidSynthMidiPlayer(Options options) : options_(std::move(options)) {}
+FluidSynthMidiPlayer::FluidSynthMidiPlayer(Options options)
+    : options_(std::move(options)), loader_([this] {
+          std::lock_guard lock(mutex_);
+          openEngine();
+      }) {}
 
 FluidSynthMidiPlayer::~FluidSynthMidiPlayer() {
+    loader_.join();
     std::lock_guard lock(mutex_);
     stopLocked();
     engine_.reset();
@@ -113,6 +118,11 @@ bool FluidSynthMidiPlayer::isPlaying() const {
     std::lock_guard lock(mutex_);
     return engine_ && engine_->player &&
            fluid_player_get_status(engine_->player) == FLUID_PLAYER_PLAYING;
+}
+
+bool FluidSynthMidiPlayer::isReady() const {
+    std::lock_guard lock(mutex_);
+    return engine_ != nullptr;
 }
 
 }  // namespace kestrum

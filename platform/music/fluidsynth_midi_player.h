@@ -1,10 +1,13 @@
 // MidiPlayer over libfluidsynth: a General MIDI soundfont rendered through the first audio
 // driver that opens. No soundfont or no audio device leaves the player silent.
+// The soundfont takes a noticeable time to load, so the player loads it on its own thread
+// from construction on; a play that comes before the load is done waits for it.
 #pragma once
 
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/midi_player.h"
@@ -34,6 +37,8 @@ class FluidSynthMidiPlayer final : public MidiPlayer {
 
     // True while a song is being played (not yet at its end and not stopped).
     bool isPlaying() const;
+    // True once the soundfont is loaded and the synthesizer is ready to play.
+    bool isReady() const;
 
   private:
     struct Engine;
@@ -45,6 +50,7 @@ class FluidSynthMidiPlayer final : public MidiPlayer {
     mutable std::mutex mutex_;
     std::unique_ptr<Engine> engine_;
     bool engineFailed_ = false;
+    std::thread loader_;  // last: it starts once everything it uses exists
 };
 
 }  // namespace kestrum

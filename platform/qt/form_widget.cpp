@@ -200,6 +200,11 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
             view->header()->setStretchLastSection(false);
             for (int column = 0; column < control.columnCount(); ++column)
                 view->setColumnWidth(column, definition.columns[column].width);
+            connect(view, &QAbstractItemView::doubleClicked, this,
+                    [this, name = control.name()](const QModelIndex& index) {
+                        if (index.isValid())
+                            form_.doubleClickRow(name, index.row());
+                    });
             listModels_[control.name()] = model;
             widget = view;
             break;
@@ -346,7 +351,8 @@ bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     const std::string name = it->second;
     const Control& control = form_.control(name);
-    // Lists and edit boxes keep Qt's own selection and typing; they bind no events.
+    // Lists and edit boxes keep Qt's own selection and typing; a list's double-click comes
+    // through its view's doubleClicked signal.
     if (control.kind() == ControlKind::ListView || control.kind() == ControlKind::EditBox)
         return QWidget::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);

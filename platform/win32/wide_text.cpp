@@ -121,13 +121,21 @@ bool isLowSurrogate(wchar_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// The private use area: code page 936 gives its user-defined and unassigned pairs code
+// points there, which are no characters of GBK.
+bool isPrivateUse(wchar_t c) {
+    return c >= 0xE000 && c <= 0xF8FF;
+}
+
 void appendGbk(std::wstring_view run, std::string& out) {
     if (run.empty())
         return;
     const int inLength = static_cast<int>(run.size());
-    const char unmappable = '?';
+    // A string: the system reads a double-byte code page's default character as up to two
+    // bytes.
+    const char unmappable[] = "?";
     const int needed = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, run.data(), inLength,
-                                           nullptr, 0, &unmappable, nullptr);
+                                           nullptr, 0, unmappable, nullptr);
     if (needed <= 0) {
         out.append(run.size(), '?');
         return;
@@ -135,13 +143,18 @@ void appendGbk(std::wstring_view run, std::string& out) {
     const size_t at = out.size();
     out.resize(at + static_cast<size_t>(needed));
     WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, run.data(), inLength, out.data() + at,
-                        needed, &unmappable, nullptr);
+                        needed, unmappable, nullptr);
 }
 
 }  // namespace
 
 std::wstring wideFromGbk(std::string_view gbkText) {
-    return toWide(kGbkCodePage, gbkText, gbkCharacter);
+    std::wstring wide = toWide(kGbkCodePage, gbkText, gbkCharacter);
+    for (wchar_t& c : wide) {
+        if (isPrivateUse(c))
+            c = L'?';
+    }
+    return wide;
 }
 
 std::wstring wideFromUtf8(std::string_view utf8Text) {
@@ -151,12 +164,13 @@ std::wstring wideFromUtf8(std::string_view utf8Text) {
 std::string gbkFromWide(std::wstring_view wideText) {
     std::string out;
     out.reserve(wideText.size() * 2);
-    // Surrogates never reach the system: it would give "??" for a pair.
+    // Surrogates never reach the system, which would give "??" for a pair; nor does the private
+    // use area, which it would give user-defined pairs for.
     size_t runStart = 0;
     size_t at = 0;
     while (at < wideText.size()) {
         const wchar_t c = wideText[at];
-        if (!isHighSurrogate(c) && !isLowSurrogate(c)) {
+        if (!isHighSurrogate(c) && !isLowSurrogate(c) && !isPrivateUse(c)) {
             ++at;
             if (at - runStart >= kWindowBytes) {
                 appendGbk(wideText.substr(runStart, at - runStart), out);

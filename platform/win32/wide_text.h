@@ -13,10 +13,12 @@
 namespace kestrum::win32 {
 
 // GBK (code page 936) to UTF-16. A byte 0xFF, a lead byte without a possible trail byte,
-// and a pair that code page 936 does not map become "?".
+// and a pair that code page 936 does not map or maps into the private use area (its
+// user-defined and unassigned pairs) become "?".
 std::wstring wideFromGbk(std::string_view gbkText);
 
-// UTF-16 to GBK, without best-fit look-alikes: what GBK lacks becomes "?".
+// UTF-16 to GBK, without best-fit look-alikes: what GBK lacks, the private use area
+// included, becomes "?".
 std::string gbkFromWide(std::wstring_view wideText);
 
 // UTF-8 to UTF-16. A malformed sequence (a lead byte with the continuation bytes that follow

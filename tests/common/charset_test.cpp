@@ -27,6 +27,9 @@ TEST(Charset, UnmappableCharactersBecomeQuestionMarks) {
          std::string(1023, 'x') + "\xBC\xC6\xCB\xE3"},
         {"bad bytes across windows", std::string(5000, '\xFF'), std::string(5000, '?')},
         {"euro sign", "\xE2\x82\xAC", "\x80"},
+        {"letter GBK lacks, no look-alike", "a\xC4\x80z", "a?z"},  // U+0100
+        {"one per character", "\xED\x95\x9C\xEA\xB5\xAD", "??"},   // 한국
+        {"private use area", "\xEE\x80\x80", "?"},                 // U+E000
         {"empty", "", ""},
     };
     for (const Case& c : cases)
@@ -35,7 +38,9 @@ TEST(Charset, UnmappableCharactersBecomeQuestionMarks) {
 
 TEST(Charset, InvalidGbkBecomesQuestionMark) {
     EXPECT_EQ(gbkToUtf8("x\xFFy"), "x?y");
-    EXPECT_EQ(gbkToUtf8("x\xB0"), "x?");  // lead byte without its trail byte
+    EXPECT_EQ(gbkToUtf8("x\xAA\xA1y\xFE\x50"), "x?y?");  // user-defined and unassigned pairs
+    EXPECT_EQ(gbkToUtf8("\x80"), "\xE2\x82\xAC");        // the euro sign stands alone
+    EXPECT_EQ(gbkToUtf8("x\xB0"), "x?");                 // lead byte without its trail byte
     EXPECT_EQ(gbkToUtf8(std::string(1023, 'x') + "\xBC\xC6"), std::string(1023, 'x') + "计");
     EXPECT_EQ(gbkToUtf8("\xB0"
                         "1\xBC\xC6"),

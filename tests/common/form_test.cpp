@@ -53,6 +53,9 @@ WindowDefinition sampleWindow(Calls& calls) {
 
     ControlDefinition list = makeControl(ControlKind::ListView, "list", 100, 0, 200, 100);
     list.columns = {{gbk("代码"), 100}, {gbk("名称"), 120}};
+    list.onRowDoubleClicked = [&calls](Form&, int row) {
+        calls.names.push_back("row " + std::to_string(row));
+    };
     window.controls.push_back(list);
     return window;
 }
@@ -196,6 +199,23 @@ TEST(Form, ListRowsAndCells) {
     list.clearRows();
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_EQ(list.appendRow(), 0);
+}
+
+TEST(Form, RowDoubleClickReachesTheListsHandlerOnlyOnOneOfItsRows) {
+    Calls calls;
+    ScriptedServices services;
+    Form form(sampleWindow(calls), services);
+    form.doubleClickRow("list", 0);  // no rows yet
+    form.control("list").appendRow();
+    form.control("list").appendRow();
+    form.doubleClickRow("list", 1);
+    form.doubleClickRow("list", 0);
+    form.doubleClickRow("list", 2);     // below the last row
+    form.doubleClickRow("list", -1);    // no row at all
+    form.doubleClickRow("compute", 0);  // a label binds no row handler
+    form.control("list").setEnabled(false);
+    form.doubleClickRow("list", 0);
+    EXPECT_EQ(calls.names, (std::vector<std::string>{"row 1", "row 0"}));
 }
 
 TEST(Form, ObserverSeesEveryChangeInOrder) {

@@ -140,6 +140,21 @@ TEST(FluidSynthMidiPlayer, PlaysInTheBackgroundUntilStopped) {
     EXPECT_FALSE(player.isPlaying());
 }
 
+TEST(FluidSynthMidiPlayer, LoadsTheSoundFontBeforeTheFirstPlay) {
+    ScratchFolder folder;
+    FluidSynthMidiPlayer player(fileOutput(folder / "unplayed.wav"));
+    EXPECT_TRUE(waitFor([&] { return player.isReady(); }, 10s))
+        << "the first play finds the soundfont loaded";
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_FALSE(fs::exists(folder / "unplayed.wav")) << "loading opens no audio device";
+
+    FluidSynthMidiPlayer::Options missing = fileOutput(folder / "missing.wav");
+    missing.soundFont = "/nonexistent/none.sf2";
+    FluidSynthMidiPlayer silent(missing);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(silent.isReady());
+}
+
 // Everything written to stderr while `work` runs.
 std::string stderrOf(const std::function<void()>& work) {
     std::fflush(stderr);

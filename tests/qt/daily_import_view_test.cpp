@@ -28,6 +28,7 @@
 #include "qt_test_support.h"
 #include "support/example_tables.h"
 #include "support/memory_file_system.h"
+#include "support/program_harness.h"
 
 namespace kestrum {
 namespace {
@@ -71,8 +72,9 @@ struct DailyWindowOnQt {
 
     QtServices services;
     MemoryFileSystem files{"/opt/kestrum"};
-    daily::DailyProgram program{services, files};
-    Form form{daily::mainWindow(program), services};
+    Running<daily::DailyProgram> running{services, files};
+    daily::DailyProgram& program = running.program();
+    Form& form = running.form();
     std::unique_ptr<FormWidget> widget;
 };
 

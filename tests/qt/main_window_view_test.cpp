@@ -15,6 +15,7 @@
 
 #include "common/charset.h"
 #include "common/skin/skin_table.h"
+#include "daily/main_window_ids.h"
 #include "platform/qt/form_widget.h"
 #include "qt_test_support.h"
 #include "support/memory_file_system.h"
@@ -238,6 +239,31 @@ TEST(MainWindowView, ListShowsTheFormsRowsThroughItsModel) {
 
     list.clearRows();
     EXPECT_EQ(model->rowCount(), 0);
+}
+
+TEST(MainWindowView, DoubleClickOnAListRowOpensThatStocksPage) {
+    testApplication();
+    ShownWindow shown(dailyProgram());
+    shown.show();
+    Control& list = shown.form().control(daily::ids::resultList);
+    for (const char* code : {"600000", "000001"}) {
+        const int row = list.appendRow();
+        list.setCell(row, 0, code);
+    }
+    auto* view = static_cast<QTreeView*>(shown.widget().widgetOf(daily::ids::resultList));
+    QApplication::processEvents();
+    const QRect second = view->visualRect(view->model()->index(1, 0));
+    ASSERT_TRUE(second.isValid());
+    // A real double-click: press and release, then the double-click press and its release.
+    const auto doubleClick = [view](QPoint at) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    doubleClick(second.center());
+    // Below the last row there is no row to open.
+    doubleClick(QPoint(second.center().x(), second.bottom() + 3 * second.height()));
+    EXPECT_EQ(shown.services.openedDocuments,
+              std::vector<std::string>{"https://quote.eastmoney.com/sz000001.html"});
 }
 
 TEST(MainWindowView, EditBoxFollowsTheFormAndTheUsersTyping) {
