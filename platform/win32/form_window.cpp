@@ -750,6 +750,14 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 fillList(*native, *reinterpret_cast<NMLVDISPINFOW*>(lParam));
                 return 0;
             }
+            // The list finds the row under the pointer; below the last row it is -1, which
+            // the form ignores. Enter (LVN_ITEMACTIVATE) is not a double-click.
+            if (native && header->code == NM_DBLCLK &&
+                native->control->kind() == ControlKind::ListView) {
+                const int row = reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem;
+                form_.doubleClickRow(native->control->name(), row);
+                return 0;
+            }
             break;
         }
         case WM_DPICHANGED: {

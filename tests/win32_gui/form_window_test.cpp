@@ -33,6 +33,7 @@ std::wstring listCell(HWND list, int row, int column) {
 struct Fixture {
     int presses = 0, releases = 0, rightPresses = 0, destroyings = 0, refreshes = 0;
     std::vector<std::string> dropped;
+    std::vector<int> doubleClickedRows;
     bool controlsAliveAtDestroying = false;
     FormWindow* window = nullptr;
 
@@ -63,6 +64,7 @@ struct Fixture {
         ControlDefinition list =
             makeControl(ControlKind::ListView, "resultList", 300, 110, 280, 200);
         list.columns = {{gbk("代码"), 100}, {gbk("名称"), 120}};
+        list.onRowDoubleClicked = [this](Form&, int row) { doubleClickedRows.push_back(row); };
         definition.controls.push_back(list);
         definition.accelerators.push_back({Key::F5, [this](Form&) { ++refreshes; }});
         definition.onFilesDropped = [this](Form&, const std::vector<std::string>& paths) {
@@ -110,6 +112,35 @@ TEST_F(FormWindowTest, ListRowsAndCellsFollowTheFormWithTheirChineseText) {
 
     list.clearRows();
     EXPECT_EQ(ListView_GetItemCount(native), 0);
+}
+
+TEST_F(FormWindowTest, ADoubleClickOnAListRowReachesTheFormWithThatRow) {
+    Control& list = form_.control("resultList");
+    for (int row = 0; row < 3; ++row)
+        list.setCell(list.appendRow(), 0, std::to_string(row));
+    HWND native = control("resultList");
+    RECT second = {};
+    ListView_GetItemRect(native, 1, &second, LVIR_BOUNDS);
+    struct Case {
+        const char* name;
+        POINT at;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {"on the second row, in its second column", {150, (second.top + second.bottom) / 2}, {1}},
+        {"below the last row", {20, second.bottom + 5 * (second.bottom - second.top)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture_.doubleClickedRows.clear();
+        const LPARAM at = MAKELPARAM(c.at.x, c.at.y);
+        // What the mouse makes of a double-click: down, up, double-click, up.
+        SendMessageW(native, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(native, WM_LBUTTONUP, 0, at);
+        SendMessageW(native, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessageW(native, WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(fixture_.doubleClickedRows, c.rows);
+    }
 }
 
 TEST_F(FormWindowTest, ListColoursReachTheNativeList) {
