@@ -6,6 +6,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "common/form/edit_box_view.h"
 #include "platform/win32/png_image.h"
@@ -136,6 +138,42 @@ void FormWindow::show() {
         EnableWindow(owner_, FALSE);
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
+}
+
+void FormWindow::dispatch(const MSG& message) {
+    if (message.message == WM_KEYDOWN && message.hwnd) {
+        HWND top = GetAncestor(message.hwnd, GA_ROOT);
+        wchar_t className[32] = {};
+        GetClassNameW(top, className, 32);
+        // Only the program's own windows carry a FormWindow in their user data.
+        if (top && std::wstring_view(className) == kWindowClass) {
+            auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
+            if (window && window->deliverAccelerator(message))
+                return;
+        }
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+bool FormWindow::deliverAccelerator(const MSG& message) {
+    static const std::pair<WPARAM, Key> kKeys[] = {{VK_F5, Key::F5}};
+    // The bare key: with Shift, Ctrl or Alt it means something else.
+    for (const int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+        if (GetKeyState(modifier) < 0)
+            return false;
+    }
+    for (const auto& [virtualKey, key] : kKeys) {
+        if (message.wParam != virtualKey)
+            continue;
+        for (const Accelerator& accelerator : form_.definition().accelerators) {
+            if (accelerator.key == key && IsWindowEnabled(window_)) {
+                form_.pressKey(key);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void FormWindow::closeIfRequested() {
@@ -710,6 +748,14 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             NativeControl* native = find(header->hwndFrom);
             if (native && header->code == LVN_GETDISPINFOW) {
                 fillList(*native, *reinterpret_cast<NMLVDISPINFOW*>(lParam));
+                return 0;
+            }
+            // The list finds the row under the pointer; below the last row it is -1, which
+            // the form ignores. Enter (LVN_ITEMACTIVATE) is not a double-click.
+            if (native && header->code == NM_DBLCLK &&
+                native->control->kind() == ControlKind::ListView) {
+                const int row = reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem;
+                form_.doubleClickRow(native->control->name(), row);
                 return 0;
             }
             break;

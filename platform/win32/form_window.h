@@ -42,6 +42,11 @@ class FormWindow : public FormObserver {
 
     void show();
 
+    // Delivers one message of the thread's queue: a key bound by the window it is meant for
+    // (whichever control has the focus) runs the form's accelerator instead; everything else
+    // is translated and dispatched. Every message loop of the program goes through here.
+    static void dispatch(const MSG& message);
+
     // While the created handler runs, a close is only noted; closeIfRequested() carries it out
     // once the handler is done.
     void setStarting(bool starting) { starting_ = starting; }
@@ -71,6 +76,7 @@ class FormWindow : public FormObserver {
     static FormWindow* ownerOf(HWND child);
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    bool deliverAccelerator(const MSG& message);
     LRESULT handleLabel(NativeControl& native, UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
     HWND createControl(NativeControl& native, HWND parent);

@@ -77,8 +77,7 @@ int Win32Backend::run(Form& mainForm) {
         }
         if (got < 0)
             break;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        FormWindow::dispatch(message);
     }
     // A quit from elsewhere still saves on the way out.
     window.close();

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_services.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
 
@@ -8,6 +9,7 @@
 #include <cwchar>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "common/form/form.h"
 #include "common/midi_player.h"
@@ -27,6 +29,38 @@ struct WorkItem {
     std::condition_variable ran;
     bool done = false;
 };
+
+// Clicks and keys meant for the program's windows; the caption bar's own (move, close
+// button) and the system keys (Alt+F4) still reach the system.
+bool isUserInput(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST && message != WM_SYSKEYDOWN &&
+            message != WM_SYSKEYUP && message != WM_SYSCHAR && message != WM_SYSDEADCHAR) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_DROPFILES;
+}
+
+// The window of a form while its background work runs: a close becomes one call of onClose
+// and a hidden window; the close itself is done again once the work is over.
+struct BackgroundClose {
+    const std::function<void()>* onClose = nullptr;
+    bool requested = false;
+};
+
+constexpr UINT_PTR kBackgroundCloseSubclass = 1;
+
+LRESULT CALLBACK backgroundCloseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR /*id*/, DWORD_PTR data) {
+    auto& state = *reinterpret_cast<BackgroundClose*>(data);
+    if (message == WM_CLOSE || message == WM_QUERYENDSESSION) {
+        if (!state.requested) {
+            state.requested = true;
+            (*state.onClose)();
+            ShowWindow(window, SW_HIDE);
+        }
+        // The session may end: the window is already on its way out.
+        return message == WM_QUERYENDSESSION ? TRUE : 0;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
 
 }  // namespace
 
@@ -243,8 +277,7 @@ void Win32Services::runModal(WindowDefinition definition) {
         }
         if (got < 0)
             break;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        FormWindow::dispatch(message);
     }
     // Its controls still exist while the will-be-destroyed handler runs.
     window.close();
@@ -259,6 +292,49 @@ void Win32Services::playMidi(const std::string& midiBytes) {
 void Win32Services::stopMidi() {
     if (player_)
         player_->stop();
+}
+
+void Win32Services::runInBackground(Form& form, const std::function<void()>& work,
+                                    const std::function<void()>& onClose) {
+    HWND window = windowOf(form);
+    BackgroundClose closeState{&onClose, false};
+    const bool watched =
+        window && SetWindowSubclass(window, backgroundCloseProc, kBackgroundCloseSubclass,
+                                    reinterpret_cast<DWORD_PTR>(&closeState));
+    // Set by the worker as it ends: the loop below waits for it and for messages at once.
+    HANDLE ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread worker([&work, ended] {
+        work();
+        SetEvent(ended);
+    });
+    bool quit = false;
+    int quitCode = 0;
+    while (MsgWaitForMultipleObjects(1, &ended, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                // For the loop that runs once this returns.
+                quit = true;
+                quitCode = static_cast<int>(message.wParam);
+                continue;
+            }
+            if (isUserInput(message.message)) {
+                if (message.message == WM_DROPFILES)
+                    DragFinish(reinterpret_cast<HDROP>(message.wParam));
+                continue;
+            }
+            FormWindow::dispatch(message);
+        }
+    }
+    worker.join();
+    CloseHandle(ended);
+    if (watched)
+        RemoveWindowSubclass(window, backgroundCloseProc, kBackgroundCloseSubclass);
+    if (quit)
+        PostQuitMessage(quitCode);
+    // The ordinary close, after the handler that made this call has returned.
+    if (closeState.requested && IsWindow(window))
+        PostMessageW(window, WM_CLOSE, 0, 0);
 }
 
 void Win32Services::repaintNow(Form& form) {

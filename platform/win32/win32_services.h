@@ -1,6 +1,7 @@
 // Services on Windows: MessageBoxW, the common file dialogs, the clipboard, ShellExecuteW,
-// GetLocalTime, modal windows built from definitions, a MIDI player when one is given, and
-// work handed to the user-interface thread through a message-only window.
+// GetLocalTime, modal windows built from definitions, a MIDI player when one is given, work
+// handed to the user-interface thread through a message-only window, and background work
+// with a loop that keeps the window alive (input dropped, a close turned into onClose).
 //
 // Made on the user-interface thread, which must pump messages (a message loop, a modal
 // window or a dialog) for runOnUiThread calls from other threads to return.
@@ -54,6 +55,8 @@ class Win32Services : public Services {
     void stopMidi() override;
     void runOnUiThread(const std::function<void()>& work) override;
     void repaintNow(Form& form) override;
+    void runInBackground(Form& form, const std::function<void()>& work,
+                         const std::function<void()>& onClose) override;
 
   private:
     static LRESULT CALLBACK workWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

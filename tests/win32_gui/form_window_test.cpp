@@ -31,8 +31,9 @@ std::wstring listCell(HWND list, int row, int column) {
 
 // A window with one of each kind of control; the handlers count what reached them.
 struct Fixture {
-    int presses = 0, releases = 0, rightPresses = 0, destroyings = 0;
+    int presses = 0, releases = 0, rightPresses = 0, destroyings = 0, refreshes = 0;
     std::vector<std::string> dropped;
+    std::vector<int> doubleClickedRows;
     bool controlsAliveAtDestroying = false;
     FormWindow* window = nullptr;
 
@@ -63,7 +64,9 @@ struct Fixture {
         ControlDefinition list =
             makeControl(ControlKind::ListView, "resultList", 300, 110, 280, 200);
         list.columns = {{gbk("代码"), 100}, {gbk("名称"), 120}};
+        list.onRowDoubleClicked = [this](Form&, int row) { doubleClickedRows.push_back(row); };
         definition.controls.push_back(list);
+        definition.accelerators.push_back({Key::F5, [this](Form&) { ++refreshes; }});
         definition.onFilesDropped = [this](Form&, const std::vector<std::string>& paths) {
             dropped = paths;
         };
@@ -109,6 +112,35 @@ TEST_F(FormWindowTest, ListRowsAndCellsFollowTheFormWithTheirChineseText) {
 
     list.clearRows();
     EXPECT_EQ(ListView_GetItemCount(native), 0);
+}
+
+TEST_F(FormWindowTest, ADoubleClickOnAListRowReachesTheFormWithThatRow) {
+    Control& list = form_.control("resultList");
+    for (int row = 0; row < 3; ++row)
+        list.setCell(list.appendRow(), 0, std::to_string(row));
+    HWND native = control("resultList");
+    RECT second = {};
+    ListView_GetItemRect(native, 1, &second, LVIR_BOUNDS);
+    struct Case {
+        const char* name;
+        POINT at;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {"on the second row, in its second column", {150, (second.top + second.bottom) / 2}, {1}},
+        {"below the last row", {20, second.bottom + 5 * (second.bottom - second.top)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture_.doubleClickedRows.clear();
+        const LPARAM at = MAKELPARAM(c.at.x, c.at.y);
+        // What the mouse makes of a double-click: down, up, double-click, up.
+        SendMessageW(native, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(native, WM_LBUTTONUP, 0, at);
+        SendMessageW(native, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessageW(native, WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(fixture_.doubleClickedRows, c.rows);
+    }
 }
 
 TEST_F(FormWindowTest, ListColoursReachTheNativeList) {
@@ -277,6 +309,76 @@ TEST_F(FormWindowTest, AToolTipIsAddedOnceAndFollowsItsText) {
     tool.lpszText = text;
     SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
     EXPECT_EQ(std::wstring(text), L"已导入：阶段统计");
+}
+
+// What is in the thread's queue, delivered the way the program's message loops do.
+void deliverQueued() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        FormWindow::dispatch(message);
+}
+
+// Counts the F5 presses that reach a control.
+LRESULT CALLBACK f5Counter(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR seen) {
+    if (message == WM_KEYDOWN && wParam == VK_F5)
+        ++*reinterpret_cast<int*>(seen);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void countF5s(HWND control, int& seen) {
+    SetWindowSubclass(control, f5Counter, 1, reinterpret_cast<DWORD_PTR>(&seen));
+}
+
+TEST_F(FormWindowTest, F5RunsTheAcceleratorFromWhicheverControlHasTheKeyboard) {
+    struct Case {
+        const char* name;
+        const char* control;  // null: the window itself
+        WPARAM key;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"from the list", "resultList", VK_F5, 1},
+        {"from the edit box", "tableEditBox", VK_F5, 1},
+        {"from a radio button", "firstRadio", VK_F5, 1},
+        {"from the window", nullptr, VK_F5, 1},
+        {"a key that is not bound", "resultList", VK_F6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture_.refreshes = 0;
+        HWND target = c.control ? control(c.control) : window_->handle();
+        PostMessageW(target, WM_KEYDOWN, c.key, 1);
+        PostMessageW(target, WM_KEYUP, c.key, 0xC0000001);
+        deliverQueued();
+        EXPECT_EQ(fixture_.refreshes, c.refreshes);
+    }
+    // The bound key does not reach the control as well.
+    int f5sSeen = 0;
+    countF5s(control("tableEditBox"), f5sSeen);
+    PostMessageW(control("tableEditBox"), WM_KEYDOWN, VK_F5, 1);
+    deliverQueued();
+    EXPECT_EQ(f5sSeen, 0);
+    EXPECT_EQ(fixture_.refreshes, 1);
+    RemoveWindowSubclass(control("tableEditBox"), f5Counter, 1);
+}
+
+TEST(FormWindowAccelerators, AWindowThatBindsNoKeyLeavesItToTheControl) {
+    ScriptedServices services;
+    WindowDefinition definition;
+    definition.title = "window";
+    definition.width = 200;
+    definition.height = 100;
+    definition.controls.push_back(makeControl(ControlKind::EditBox, "edit", 0, 0, 100, 50));
+    Form form(definition, services);
+    FormWindow window(form, FormWindow::Role::Modal, nullptr);
+    HWND edit = window.controlHandle("edit");
+    int f5sSeen = 0;
+    countF5s(edit, f5sSeen);
+    PostMessageW(edit, WM_KEYDOWN, VK_F5, 1);
+    deliverQueued();
+    EXPECT_EQ(f5sSeen, 1);
+    RemoveWindowSubclass(edit, f5Counter, 1);
 }
 
 TEST_F(FormWindowTest, ClosingRunsTheWillBeDestroyedHandlerOnceWhileTheControlsExist) {

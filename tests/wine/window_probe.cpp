@@ -154,12 +154,29 @@ int putOnClipboard(const wchar_t* path) {
 }
 
 // The file name box of an Explorer-style file dialog is the combo box 0x47C (cmb13), or an
-// edit box with that id in older layouts.
+// edit box with that id in older layouts. The dialog fills the box with the offered name
+// while it starts; a name typed before that is overwritten, and the OK would then take the
+// offered name. So the program is let finish its start first, and the typed path is read
+// back before the OK is given.
 int save(HWND dialog, const std::wstring& path) {
     HWND name = GetDlgItem(dialog, 0x47C);
     if (!name)
         return 1;
-    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    DWORD processId = 0;
+    GetWindowThreadProcessId(dialog, &processId);
+    if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)) {
+        WaitForInputIdle(process, 5000);
+        CloseHandle(process);
+    }
+    bool typed = false;
+    for (int attempt = 0; attempt < 50 && !typed; ++attempt) {
+        SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_BLOCK,
+                            2000, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        typed = textOf(name) == path;
+    }
+    if (!typed)
+        return 1;
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     return 0;
