@@ -218,15 +218,15 @@ FormWindow* FormWindow::ownerOf(HWND child) {
     return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
 }
 
-HFONT FormWindow::font(const FontSpec& spec) {
-    const auto key = std::make_tuple(spec.face, spec.pixelHeight, spec.bold);
+HFONT FormWindow::font(const FontSpec& fontSpec) {
+    const auto key = std::make_tuple(fontSpec.face, fontSpec.pixelHeight, fontSpec.bold);
     if (auto it = fonts_.find(key); it != fonts_.end())
         return it->second;
     // A negative height asks for the character height (without internal leading).
-    HFONT handle = CreateFontW(-scaled(spec.pixelHeight), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL,
-                               FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                               wideFromUtf8(spec.face).c_str());
+    HFONT handle = CreateFontW(
+        -scaled(fontSpec.pixelHeight), 0, 0, 0, fontSpec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+        FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+        DEFAULT_PITCH | FF_DONTCARE, wideFromUtf8(fontSpec.face).c_str());
     fonts_[key] = handle;
     return handle;
 }

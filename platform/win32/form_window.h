@@ -93,7 +93,7 @@ class FormWindow : public FormObserver {
     NativeControl* find(HWND handle);
     NativeControl* find(const std::string& name);
     int scaled(int pixels) const;
-    HFONT font(const FontSpec& spec);
+    HFONT font(const FontSpec& fontSpec);
     HBRUSH brush(COLORREF colour);
     // What shows behind a control without a background of its own: its frame's colour, else
     // the window's, else the system's dialog colour.
