@@ -25,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     JsonDocument document;
     JsonErrorInfo error;
     const bool parsed = document.parse(text, &error);
-    FUZZ_CHECK(parsed == (error.number == 0));
+    // A parse error always means no document; the reverse does not hold: "null" is read
+    // without an error but gives no document either.
+    FUZZ_CHECK(!parsed || error.number == 0);
+    if (error.number != 0)
+        FUZZ_CHECK(!parsed);
 
     // What the quote loader reads.
     const std::int32_t rows = document.count("data.diff");
