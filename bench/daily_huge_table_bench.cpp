@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/event_loop_gap_meter.h"
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "daily/main_window.h"
@@ -60,27 +61,6 @@ long long peakResidentBytes() {
 void resetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
-
-class EventLoopGapMeter {
-  public:
-    EventLoopGapMeter() {
-        ticker_.setInterval(0);
-        QObject::connect(&ticker_, &QTimer::timeout, [this] {
-            maxGapMs = std::max(maxGapMs, sinceTick_.nsecsElapsed() / 1e6);
-            sinceTick_.restart();
-        });
-    }
-    void start() {
-        sinceTick_.start();
-        ticker_.start();
-    }
-    void stop() { ticker_.stop(); }
-    double maxGapMs = 0;
-
-  private:
-    QElapsedTimer sinceTick_;
-    QTimer ticker_;
-};
 
 // A fund-flow heading and then sample rows joined by blanks instead of line ends, `bytes` long.
 std::string oneLongLine(const std::string& sample, std::size_t bytes) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bench/event_loop_gap_meter.h"
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "daily/main_window.h"
@@ -35,29 +36,6 @@ std::vector<ResultRowTexts> wholeMarketRows() {
         rows.push_back(resultRowTexts(record));
     return rows;
 }
-
-// The longest time the user-interface thread went without turning its event loop while
-// started: a zero-interval timer notes the gap between its ticks.
-class EventLoopGapMeter {
-  public:
-    EventLoopGapMeter() {
-        ticker_.setInterval(0);
-        QObject::connect(&ticker_, &QTimer::timeout, [this] {
-            maxGapMs = std::max(maxGapMs, sinceTick_.nsecsElapsed() / 1e6);
-            sinceTick_.restart();
-        });
-    }
-    void start() {
-        sinceTick_.start();
-        ticker_.start();
-    }
-    void stop() { ticker_.stop(); }
-    double maxGapMs = 0;
-
-  private:
-    QElapsedTimer sinceTick_;
-    QTimer ticker_;
-};
 
 // Times the hand-overs the worker has run on the user-interface thread.
 class TimedQtServices : public QtServices {
