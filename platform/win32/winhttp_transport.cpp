@@ -1,3 +1,25 @@
+// WinHTTP in its asynchronous mode, so that an exchange can end at its deadline and at once
+// on a cancellation, whatever the server does.
+//
+// Why asynchronous: a synchronous WinHTTP call cannot be interrupted from another thread
+// under Wine (closing its handle does not end the wait), and its time-outs are per call, not
+// per exchange. Here every call only starts an operation; the exchange's thread then waits on
+// an event set by WinHTTP's status callback, together with the cancellation's event and the
+// time left before the deadline, and so can stop waiting the moment either comes.
+//
+// How an exchange ends early: the request handle is closed, which is how WinHTTP is told to
+// stop. Windows then aborts the pending operation; Wine lets it run on until the server
+// speaks or the operation's own time-out passes (a silent server held one for 20 s, a
+// dripping one until its next byte). The exchange does not wait for that. Everything a
+// pending operation may still touch (the request body it sends, the buffer it reads into,
+// the event it sets) lives in an ExchangeState that the request handle holds a share of until
+// WinHTTP reports the handle closing, the last callback a handle makes. Nothing the caller
+// owns is touched after exchange() has returned. Before every call the operation's time-outs
+// are set to what is left of the deadline, so that an abandoned operation ends soon after.
+//
+// A worker thread running synchronous calls, abandoned on a cancellation, would give the same
+// promptness, but leaves a thread of ours behind for every cancelled exchange; the
+// asynchronous mode leaves only WinHTTP's own pending operation.
 #include "platform/win32/winhttp_transport.h"
 
 #include <windows.h>
@@ -6,13 +28,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cwchar>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/wide_text.h"
 
 namespace kestrum::win32 {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // The transport's own time-outs, used when a request keeps them: a minute to connect and
 // half a minute without any data arriving.
@@ -20,6 +47,10 @@ constexpr int kOwnConnectTimeoutMilliseconds = 60000;
 constexpr int kOwnIdleMilliseconds = 30000;
 // A body larger than this is refused instead of filling memory.
 constexpr size_t kMaxBodyBytes = 64u << 20;
+constexpr DWORD kReadChunkBytes = 65536;
+
+constexpr DWORD kNotifications =
+    WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
 
 class InternetHandle {
   public:
@@ -38,12 +69,109 @@ class InternetHandle {
     HINTERNET handle_;
 };
 
+class EventHandle {
+  public:
+    explicit EventHandle(bool manualReset)
+        : handle_(CreateEventW(nullptr, manualReset ? TRUE : FALSE, FALSE, nullptr)) {}
+    ~EventHandle() {
+        if (handle_ != nullptr)
+            CloseHandle(handle_);
+    }
+    EventHandle(const EventHandle&) = delete;
+    EventHandle& operator=(const EventHandle&) = delete;
+
+    HANDLE get() const { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+// What one exchange shares with WinHTTP's status callback. At most one asynchronous call of
+// the exchange is pending at a time; the callback records how it ended and sets `completed`.
+struct ExchangeState {
+    // How the last asynchronous call ended.
+    struct Completion {
+        DWORD status = 0;  // a WINHTTP_CALLBACK_STATUS_… value
+        DWORD bytes = 0;   // bytes available (DATA_AVAILABLE) or read (READ_COMPLETE)
+        DWORD error = 0;   // the error of REQUEST_ERROR
+    };
+
+    EventHandle completed{false};
+    std::mutex mutex;
+    Completion last;  // guarded by mutex
+    // Must stay as they are while an operation that uses them is pending.
+    std::string requestBody;
+    std::vector<char> readBuffer = std::vector<char>(kReadChunkBytes);
+
+    void complete(DWORD status, DWORD bytes, DWORD error) {
+        {
+            std::lock_guard lock(mutex);
+            last = Completion{status, bytes, error};
+        }
+        SetEvent(completed.get());
+    }
+    Completion takeLast() {
+        std::lock_guard lock(mutex);
+        return last;
+    }
+};
+
+// The request handle's context value: a share of the state, released when the handle closes.
+using StateShare = std::shared_ptr<ExchangeState>;
+
+void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID information,
+                       DWORD informationLength) {
+    // The session's and connections' callbacks carry no context.
+    if (context == 0)
+        return;
+    auto* share = reinterpret_cast<StateShare*>(context);
+    ExchangeState& state = **share;
+    switch (status) {
+        case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+        case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+            state.complete(status, 0, 0);
+            break;
+        case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+            state.complete(status, *static_cast<DWORD*>(information), 0);
+            break;
+        case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+            state.complete(status, informationLength, 0);
+            break;
+        case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+            state.complete(status, 0, static_cast<WINHTTP_ASYNC_RESULT*>(information)->dwError);
+            break;
+        case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
+            delete share;
+            break;
+        default:
+            break;
+    }
+}
+
+HINTERNET openSession(DWORD accessType, const wchar_t* proxy) {
+    HINTERNET session =
+        WinHttpOpen(nullptr, accessType, proxy, WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
+    if (session != nullptr && WinHttpSetStatusCallback(session, &onStatus, kNotifications, 0) ==
+                                  WINHTTP_INVALID_STATUS_CALLBACK) {
+        WinHttpCloseHandle(session);
+        return nullptr;
+    }
+    return session;
+}
+
 // One session for the process: no proxy of its own, no user agent of its own (the request
-// object sets the one it wants).
+// object sets the one it wants). All transports share it, so consecutive requests to the same
+// server reuse their connection.
 HINTERNET sharedSession() {
-    static InternetHandle session(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                              WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    static InternetHandle session(openSession(WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME));
     return session.get();
+}
+
+// A session of its own for a request through a named proxy: Wine leaves the request-level
+// proxy option aside.
+HINTERNET openProxySession(const std::string& proxy) {
+    const std::wstring server = wideFromGbk(proxy);
+    return openSession(WINHTTP_ACCESS_TYPE_NAMED_PROXY, server.c_str());
 }
 
 struct Target {
@@ -72,27 +200,6 @@ bool crackUrl(const std::wstring& url, Target& target) {
     if (target.pathAndQuery.empty())
         target.pathAndQuery = L"/";
     return !target.host.empty();
-}
-
-void setTimeouts(HINTERNET request, const HttpExchange& exchange) {
-    int connect = kOwnConnectTimeoutMilliseconds;
-    int idle = kOwnIdleMilliseconds;
-    if (exchange.timeoutMilliseconds)
-        connect = idle = std::max(1, *exchange.timeoutMilliseconds);
-    WinHttpSetTimeouts(request, exchange.timeoutMilliseconds ? connect : 0, connect, idle, idle);
-    // The wait for the response's head has a time-out of its own, which Wine does not take
-    // from the receive time-out.
-    DWORD responseWait = static_cast<DWORD>(idle);
-    WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseWait,
-                     sizeof responseWait);
-}
-
-// A session of its own for a request through a named proxy: Wine leaves the request-level
-// proxy option aside.
-HINTERNET openProxySession(const std::string& proxy) {
-    const std::wstring server = wideFromGbk(proxy);
-    return WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, server.c_str(),
-                       WINHTTP_NO_PROXY_BYPASS, 0);
 }
 
 void setCredentials(HINTERNET request, const HttpExchange& exchange) {
@@ -161,51 +268,241 @@ std::optional<unsigned long long> announcedLength(HINTERNET request) {
     return length;
 }
 
-// Reads the body until its end. Each read waits at most the receive time-out; the whole body
-// may take at most `limit` (none: no limit). False when a read fails, the limit passes or the
-// body grows beyond the cap.
-bool readBody(HINTERNET request, std::optional<std::chrono::milliseconds> limit,
-              std::string& body) {
-    const auto start = std::chrono::steady_clock::now();
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!WinHttpReadData(request, buffer, sizeof buffer, &got))
-            return false;
-        if (got == 0)
-            return true;
-        if (body.size() + got > kMaxBodyBytes)
-            return false;
-        body.append(buffer, got);
-        if (limit && std::chrono::steady_clock::now() - start > *limit)
-            return false;
+HttpOutcome outcomeOfError(DWORD error) {
+    switch (error) {
+        case ERROR_WINHTTP_TIMEOUT:
+            return HttpOutcome::TimedOut;
+        case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+        case ERROR_WINHTTP_CANNOT_CONNECT:
+        case ERROR_WINHTTP_SECURE_FAILURE:
+        case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+        case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
+        case ERROR_WINHTTP_SECURE_INVALID_CA:
+        case ERROR_WINHTTP_SECURE_CERT_REV_FAILED:
+        case ERROR_WINHTTP_SECURE_CERT_REVOKED:
+        case ERROR_WINHTTP_SECURE_INVALID_CERT:
+        case ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE:
+        case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+        case ERROR_WINHTTP_CLIENT_AUTH_CERT_NEEDED:
+        case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
+        case ERROR_WINHTTP_INVALID_URL:
+            return HttpOutcome::NoConnection;
+        default:
+            // The connection broke off (ERROR_WINHTTP_CONNECTION_ERROR), what came back was
+            // not HTTP (ERROR_WINHTTP_INVALID_SERVER_RESPONSE), a redirect went wrong.
+            return HttpOutcome::Broken;
     }
+}
+
+// Drives one request handle through send, response head and body, one asynchronous call at a
+// time, each waited for until it completes, the cancellation comes or the deadline passes.
+// A false result says the exchange failed; failure() says why.
+class AsyncExchange {
+  public:
+    AsyncExchange(HINTERNET request, DWORD_PTR context, std::shared_ptr<ExchangeState> state,
+                  HANDLE cancelled, std::optional<Clock::time_point> deadline)
+        : request_(request),
+          context_(context),
+          state_(std::move(state)),
+          cancelled_(cancelled),
+          deadline_(deadline) {}
+
+    HttpOutcome failure() const { return failure_; }
+
+    bool send() {
+        if (!setTimeouts())
+            return false;
+        const bool hasBody = !state_->requestBody.empty();
+        const DWORD length = static_cast<DWORD>(state_->requestBody.size());
+        void* body = hasBody ? state_->requestBody.data() : WINHTTP_NO_REQUEST_DATA;
+        // The call sets the handle's context value too, so it is handed the same one.
+        if (!WinHttpSendRequest(request_, WINHTTP_NO_ADDITIONAL_HEADERS, 0, body, length, length,
+                                context_))
+            return failWithLastError();
+        return awaitCompletion(WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE).has_value();
+    }
+
+    bool receiveHead() {
+        if (!setReceiveTimeout())
+            return false;
+        if (!WinHttpReceiveResponse(request_, nullptr))
+            return failWithLastError();
+        return awaitCompletion(WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE).has_value();
+    }
+
+    // Reads only what WinHTTP says is there: a read asked for more can wait for the whole
+    // amount while the server sends a byte now and then.
+    bool receiveBody(std::string& body) {
+        for (;;) {
+            if (!setReceiveTimeout())
+                return false;
+            if (!WinHttpQueryDataAvailable(request_, nullptr))
+                return failWithLastError();
+            const auto available = awaitCompletion(WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE);
+            if (!available)
+                return false;
+            if (*available == 0)
+                return true;
+            if (body.size() + *available > kMaxBodyBytes)
+                return fail(HttpOutcome::Broken);
+            const DWORD wanted = std::min<DWORD>(*available, kReadChunkBytes);
+            if (!setReceiveTimeout())
+                return false;
+            if (!WinHttpReadData(request_, state_->readBuffer.data(), wanted, nullptr))
+                return failWithLastError();
+            const auto read = awaitCompletion(WINHTTP_CALLBACK_STATUS_READ_COMPLETE);
+            if (!read)
+                return false;
+            if (*read == 0)
+                return true;
+            body.append(state_->readBuffer.data(), *read);
+        }
+    }
+
+  private:
+    bool fail(HttpOutcome outcome) {
+        failure_ = outcome;
+        return false;
+    }
+    bool failWithLastError() { return fail(outcomeOfError(GetLastError())); }
+
+    // What is left of the deadline for the next call, at least a millisecond; none without a
+    // deadline. Fails with TimedOut when nothing is left.
+    bool timeLeft(std::optional<DWORD>& milliseconds) {
+        milliseconds.reset();
+        if (!deadline_)
+            return true;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*deadline_ - Clock::now()).count();
+        if (left <= 0)
+            return fail(HttpOutcome::TimedOut);
+        milliseconds = static_cast<DWORD>(left);
+        return true;
+    }
+
+    bool setTimeouts() {
+        std::optional<DWORD> left;
+        if (!timeLeft(left))
+            return false;
+        const int connect = left ? static_cast<int>(*left) : kOwnConnectTimeoutMilliseconds;
+        const int idle = left ? static_cast<int>(*left) : kOwnIdleMilliseconds;
+        // Name resolution has no time-out of its own unless there is a deadline.
+        WinHttpSetTimeouts(request_, left ? connect : 0, connect, idle, idle);
+        // The wait for the response's head has a time-out of its own, which Wine does not
+        // take from the receive time-out.
+        DWORD responseWait = static_cast<DWORD>(idle);
+        WinHttpSetOption(request_, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseWait,
+                         sizeof responseWait);
+        return true;
+    }
+
+    bool setReceiveTimeout() {
+        std::optional<DWORD> left;
+        if (!timeLeft(left))
+            return false;
+        if (!left)
+            return true;
+        DWORD milliseconds = *left;
+        WinHttpSetOption(request_, WINHTTP_OPTION_RECEIVE_TIMEOUT, &milliseconds,
+                         sizeof milliseconds);
+        WinHttpSetOption(request_, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &milliseconds,
+                         sizeof milliseconds);
+        return true;
+    }
+
+    // Waits for the pending call to end with `expected`; gives its byte count then.
+    std::optional<DWORD> awaitCompletion(DWORD expected) {
+        // The cancellation comes first: when both are set, the cancel wins.
+        const HANDLE events[] = {cancelled_, state_->completed.get()};
+        std::optional<DWORD> left;
+        if (!timeLeft(left))
+            return std::nullopt;
+        const DWORD woken = WaitForMultipleObjects(2, events, FALSE, left ? *left : INFINITE);
+        if (woken == WAIT_OBJECT_0) {
+            fail(HttpOutcome::Cancelled);
+            return std::nullopt;
+        }
+        if (woken == WAIT_TIMEOUT) {
+            fail(HttpOutcome::TimedOut);
+            return std::nullopt;
+        }
+        if (woken != WAIT_OBJECT_0 + 1) {
+            fail(HttpOutcome::Broken);
+            return std::nullopt;
+        }
+        const ExchangeState::Completion completion = state_->takeLast();
+        if (completion.status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) {
+            fail(outcomeOfError(completion.error));
+            return std::nullopt;
+        }
+        if (completion.status != expected) {
+            fail(HttpOutcome::Broken);
+            return std::nullopt;
+        }
+        return completion.bytes;
+    }
+
+    HINTERNET request_;
+    DWORD_PTR context_;
+    std::shared_ptr<ExchangeState> state_;
+    HANDLE cancelled_;
+    std::optional<Clock::time_point> deadline_;
+    HttpOutcome failure_ = HttpOutcome::Broken;
+};
+
+// Gives the request handle its share of the state as its context value, which the handle's
+// closing releases; 0 when the handle took none.
+DWORD_PTR shareWith(HINTERNET request, const std::shared_ptr<ExchangeState>& state) {
+    auto* share = new StateShare(state);
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(share);
+    if (!WinHttpSetOption(request, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context)) {
+        delete share;
+        return 0;
+    }
+    return context;
+}
+
+HttpReply failed(HttpOutcome outcome) {
+    HttpReply reply;
+    reply.outcome = outcome;
+    return reply;
 }
 
 class WinHttpTransport : public HttpTransport {
   public:
     HttpReply exchange(const HttpExchange& exchange) override {
-        HttpReply reply;
+        if (exchange.cancellation != nullptr && exchange.cancellation->cancelled())
+            return failed(HttpOutcome::Cancelled);
+        std::optional<Clock::time_point> deadline;
+        if (exchange.timeoutMilliseconds)
+            deadline = Clock::now() +
+                       std::chrono::milliseconds(std::max(1, *exchange.timeoutMilliseconds));
+
         Target target;
         if (!crackUrl(wideFromGbk(exchange.url), target))
-            return reply;
+            return failed(HttpOutcome::NoConnection);
         InternetHandle proxySession(exchange.proxy.empty() ? nullptr
                                                            : openProxySession(exchange.proxy));
         const HINTERNET session = exchange.proxy.empty() ? sharedSession() : proxySession.get();
         if (session == nullptr)
-            return reply;
+            return failed(HttpOutcome::NoConnection);
         InternetHandle connection(WinHttpConnect(session, target.host.c_str(), target.port, 0));
         if (!connection)
-            return reply;
+            return failed(HttpOutcome::NoConnection);
         const std::wstring verb = wideFromGbk(exchange.verb);
         InternetHandle request(WinHttpOpenRequest(connection.get(), verb.c_str(),
                                                   target.pathAndQuery.c_str(), nullptr,
                                                   WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                                   target.secure ? WINHTTP_FLAG_SECURE : 0));
         if (!request)
-            return reply;
+            return failed(HttpOutcome::NoConnection);
+        auto state = std::make_shared<ExchangeState>();
+        if (state->completed.get() == nullptr)
+            return failed(HttpOutcome::NoConnection);
+        const DWORD_PTR context = shareWith(request.get(), state);
+        if (context == 0)
+            return failed(HttpOutcome::NoConnection);
 
-        setTimeouts(request.get(), exchange);
         if (!exchange.followRedirects) {
             DWORD feature = WINHTTP_DISABLE_REDIRECTS;
             WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &feature,
@@ -214,32 +511,31 @@ class WinHttpTransport : public HttpTransport {
         if (exchange.hasCredentials)
             setCredentials(request.get(), exchange);
         if (!addHeaders(request.get(), exchange))
-            return reply;
+            return failed(HttpOutcome::Broken);
+        const bool isHead = exchange.verb == "HEAD";
+        if (!isHead)
+            state->requestBody = exchange.body;
 
-        const bool sendsBody = exchange.verb != "HEAD" && !exchange.body.empty();
-        const DWORD bodyLength = sendsBody ? static_cast<DWORD>(exchange.body.size()) : 0;
-        void* body = sendsBody ? const_cast<char*>(exchange.body.data()) : WINHTTP_NO_REQUEST_DATA;
-        if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, body, bodyLength,
-                                bodyLength, 0) ||
-            !WinHttpReceiveResponse(request.get(), nullptr))
-            return reply;
+        // Declared before the wake-up, which may set it until its destructor has returned.
+        EventHandle cancelled(true);
+        if (cancelled.get() == nullptr)
+            return failed(HttpOutcome::NoConnection);
+        Cancellation::WakeUp wakeUp(exchange.cancellation,
+                                    [&cancelled] { SetEvent(cancelled.get()); });
+        AsyncExchange running(request.get(), context, state, cancelled.get(), deadline);
+        std::string body;
+        if (!running.send() || !running.receiveHead() || (!isHead && !running.receiveBody(body)))
+            return failed(running.failure());
+        // A connection that ends before the announced length is a broken answer.
+        const auto announced = announcedLength(request.get());
+        if (!isHead && announced && body.size() < *announced)
+            return failed(HttpOutcome::Broken);
 
-        std::optional<std::chrono::milliseconds> limit;
-        // The four phases' time-outs bound the whole exchange.
-        if (exchange.timeoutMilliseconds)
-            limit = std::chrono::milliseconds(4LL * std::max(1, *exchange.timeoutMilliseconds));
-        std::string received;
-        if (exchange.verb != "HEAD") {
-            if (!readBody(request.get(), limit, received))
-                return reply;
-            // A connection that ends before the announced length is a broken answer.
-            const auto announced = announcedLength(request.get());
-            if (announced && received.size() < *announced)
-                return reply;
-        }
+        HttpReply reply;
         reply.status = statusCode(request.get());
         reply.headers = headerLines(request.get());
-        reply.body = std::move(received);
+        reply.body = std::move(body);
+        reply.outcome = HttpOutcome::Answered;
         return reply;
     }
 };

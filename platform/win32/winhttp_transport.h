@@ -1,5 +1,7 @@
-// HTTP exchanges over WinHTTP, synchronous, one request handle per exchange. All transports
-// share one session, so consecutive requests to the same server reuse their connection.
+// HTTP exchanges over WinHTTP, one request handle per exchange, with the promises of every
+// HttpTransport: a deadline for the whole exchange and a cancellation that ends it at once,
+// from any thread. All transports share one session, so consecutive requests to the same
+// server reuse their connection.
 //
 // No proxy unless the exchange names one (neither the system's nor an automatic one); TLS
 // certificates are always checked; redirects are followed unless the exchange says not to.
