@@ -106,16 +106,21 @@ void LoopbackServer::serve() {
         DWORD readLimit = 5000;
         setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<char*>(&readLimit),
                    sizeof readLimit);
+        ++connections_;
         const std::string request = readRequest(connection);
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(request);
         }
         const Reply reply = handler_(request);
+        // A dripping answer stops when the server does, so that no test waits for its end.
         size_t sent = 0;
-        while (sent < reply.bytes.size()) {
-            const int chunk = send(connection, reply.bytes.data() + sent,
-                                   static_cast<int>(reply.bytes.size() - sent), 0);
+        while (sent < reply.bytes.size() && !stopping_) {
+            if (sent > 0 && reply.dripMilliseconds > 0)
+                Sleep(static_cast<DWORD>(reply.dripMilliseconds));
+            const size_t count = reply.dripMilliseconds > 0 ? 1 : reply.bytes.size() - sent;
+            const int chunk =
+                send(connection, reply.bytes.data() + sent, static_cast<int>(count), 0);
             if (chunk <= 0)
                 break;
             sent += static_cast<size_t>(chunk);

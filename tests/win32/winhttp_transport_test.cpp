@@ -2,13 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <ostream>
+#include <thread>
 
 #include "common/charset.h"
 #include "loopback_server.h"
 #include "tenday/http_request.h"
 
 namespace kestrum {
+
+// Failure messages name the outcome.
+void PrintTo(HttpOutcome outcome, std::ostream* out) {
+    static const char* const names[] = {"Answered", "NoConnection", "TimedOut", "Broken",
+                                        "Cancelled"};
+    *out << names[static_cast<int>(outcome)];
+}
+
 namespace {
 
 using testing::LoopbackServer;
@@ -87,15 +99,33 @@ TEST(WinHttpTransport, VerbsAndBodies) {
     }
 }
 
-TEST(WinHttpTransport, ErrorStatusKeepsItsBody) {
-    LoopbackServer server([](const std::string&) {
-        return LoopbackServer::Reply{LoopbackServer::response(404, "not here")};
-    });
-    HttpExchange exchange;
-    exchange.url = server.url("/missing");
-    const HttpReply reply = exchangeOnce(exchange);
-    EXPECT_EQ(reply.status, 404);
-    EXPECT_EQ(reply.body, "not here");
+TEST(WinHttpTransport, AnswersComeWithTheirStatusAndBody) {
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        int dripMilliseconds;
+    };
+    const Case cases[] = {
+        {"ok", 200, "{\"rc\":0}", 0},
+        {"not found", 404, "not here", 0},
+        {"server error", 500, "Internal Server Error", 0},
+        // Many small reads, each of what has arrived, make up the whole answer.
+        {"ok, a byte at a time", 200, std::string(40, 'x'), 2},
+    };
+    for (const Case& c : cases) {
+        LoopbackServer server([&c](const std::string&) {
+            return LoopbackServer::Reply{LoopbackServer::response(c.status, c.body),
+                                         LoopbackServer::Ending::Close, c.dripMilliseconds};
+        });
+        HttpExchange exchange;
+        exchange.url = server.url("/");
+        exchange.timeoutMilliseconds = 10000;
+        const HttpReply reply = exchangeOnce(exchange);
+        EXPECT_EQ(reply.outcome, HttpOutcome::Answered) << c.name;
+        EXPECT_EQ(reply.status, c.status) << c.name;
+        EXPECT_EQ(reply.body, c.body) << c.name;
+    }
 }
 
 TEST(WinHttpTransport, RedirectsFollowedUnlessTurnedOff) {
@@ -137,38 +167,55 @@ TEST(WinHttpTransport, NamedProxyGetsTheWholeAddress) {
         << requestLine;
 }
 
-TEST(WinHttpTransport, BrokenExchangesGiveAnEmptyReply) {
+// Every failure ends with an empty reply and the reason; the deadline holds for the whole
+// exchange however the server spreads its bytes.
+TEST(WinHttpTransport, FailedExchangesEndEmptyAndSayWhy) {
+    using Ending = LoopbackServer::Ending;
     struct Case {
         const char* name;
         LoopbackServer::Reply reply;
+        HttpOutcome outcome;
     };
+    const std::string endlessHead = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    const std::string partial = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n{\"data\":";
     const Case cases[] = {
-        {"closed before answering", {"", LoopbackServer::Ending::Close}},
-        {"reset before answering", {"", LoopbackServer::Ending::Reset}},
-        {"reset in the middle of the body",
-         {"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\npartial",
-          LoopbackServer::Ending::Reset}},
-        {"silent until the time-out", {"", LoopbackServer::Ending::Hang}},
-        {"body stops until the time-out",
-         {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial", LoopbackServer::Ending::Hang}},
+        {"silent server", {"", Ending::Hang}, HttpOutcome::TimedOut},
+        {"head, then silence", {partial, Ending::Hang}, HttpOutcome::TimedOut},
+        // Each read gets a byte in time; only a deadline for the whole exchange ends these.
+        {"body dripping a byte every 200 ms",
+         {endlessHead + std::string(1000, 'x'), Ending::Close, 200},
+         HttpOutcome::TimedOut},
+        {"head dripping a byte every 200 ms",
+         {LoopbackServer::response(200, "late"), Ending::Close, 200},
+         HttpOutcome::TimedOut},
+        {"closed before answering", {"", Ending::Close}, HttpOutcome::Broken},
+        {"reset before answering", {"", Ending::Reset}, HttpOutcome::Broken},
+        {"closed mid-body", {partial, Ending::Close}, HttpOutcome::Broken},
+        {"reset mid-body", {partial, Ending::Reset}, HttpOutcome::Broken},
     };
+    const auto deadline = std::chrono::milliseconds(1000);
     for (const Case& c : cases) {
         LoopbackServer server([&c](const std::string&) { return c.reply; });
         HttpExchange exchange;
         exchange.url = server.url("/");
-        exchange.timeoutMilliseconds = 500;
+        exchange.timeoutMilliseconds = static_cast<int>(deadline.count());
         const auto start = std::chrono::steady_clock::now();
         const HttpReply reply = exchangeOnce(exchange);
         const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(reply.outcome, c.outcome) << c.name;
         EXPECT_EQ(reply.status, 0) << c.name;
         EXPECT_EQ(reply.body, "") << c.name;
         EXPECT_EQ(reply.headers, "") << c.name;
-        // Generous: only a transport that ignores its time-out takes this long.
-        EXPECT_LT(took, std::chrono::seconds(10)) << c.name;
+        // Generous for a shared machine: a transport without a deadline for the whole
+        // exchange takes many times as long.
+        EXPECT_LT(took, deadline + std::chrono::seconds(2)) << c.name;
+        if (c.outcome == HttpOutcome::TimedOut) {
+            EXPECT_GE(took, deadline - std::chrono::milliseconds(100)) << c.name << ": too early";
+        }
     }
 }
 
-TEST(WinHttpTransport, NothingListeningOrNoAddressGivesAnEmptyReply) {
+TEST(WinHttpTransport, NothingListeningOrNoAddressIsNoConnection) {
     int closedPort = 0;
     {
         LoopbackServer server([](const std::string&) { return LoopbackServer::Reply{}; });
@@ -181,9 +228,72 @@ TEST(WinHttpTransport, NothingListeningOrNoAddressGivesAnEmptyReply) {
         exchange.url = url;
         exchange.timeoutMilliseconds = 2000;
         const HttpReply reply = exchangeOnce(exchange);
+        EXPECT_EQ(reply.outcome, HttpOutcome::NoConnection) << url;
         EXPECT_EQ(reply.status, 0) << url;
         EXPECT_EQ(reply.body, "") << url;
     }
+}
+
+TEST(WinHttpTransport, CancellationEndsTheExchangeAtOnce) {
+    using Ending = LoopbackServer::Ending;
+    struct Case {
+        const char* name;
+        LoopbackServer::Reply reply;
+        std::optional<int> deadlineMilliseconds;
+        int cancelAfterMilliseconds;  // -1: cancelled before the call
+    };
+    const Case cases[] = {
+        {"silent server, the transport's own time-outs", {"", Ending::Hang}, std::nullopt, 300},
+        {"silent server, a 15-second deadline", {"", Ending::Hang}, 15000, 300},
+        {"body dripping",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(1000, 'x'), Ending::Close,
+          200},
+         15000,
+         300},
+        {"cancelled before the call", {"", Ending::Hang}, 15000, -1},
+    };
+    for (const Case& c : cases) {
+        LoopbackServer server([&c](const std::string&) { return c.reply; });
+        Cancellation cancellation;
+        if (c.cancelAfterMilliseconds < 0)
+            cancellation.cancel();
+        std::thread canceller([&] {
+            if (c.cancelAfterMilliseconds < 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.cancelAfterMilliseconds));
+            cancellation.cancel();
+        });
+        HttpExchange exchange;
+        exchange.url = server.url("/");
+        exchange.timeoutMilliseconds = c.deadlineMilliseconds;
+        exchange.cancellation = &cancellation;
+        const auto start = std::chrono::steady_clock::now();
+        const HttpReply reply = exchangeOnce(exchange);
+        const auto took = std::chrono::steady_clock::now() - start;
+        canceller.join();
+        EXPECT_EQ(reply.outcome, HttpOutcome::Cancelled) << c.name;
+        EXPECT_EQ(reply.status, 0) << c.name;
+        EXPECT_EQ(reply.body, "") << c.name;
+        // Generous for a shared machine; a transport that waits for the server or its own
+        // time-outs takes seconds.
+        EXPECT_LT(took, std::chrono::milliseconds(std::max(0, c.cancelAfterMilliseconds) + 1000))
+            << c.name;
+        if (c.cancelAfterMilliseconds < 0) {
+            // A connection made would have been taken by now.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(server.connections(), 0) << c.name << ": no connection made";
+        }
+    }
+    // What the cancelled exchanges left pending does not stand in the way of the next one.
+    LoopbackServer server([](const std::string&) {
+        return LoopbackServer::Reply{LoopbackServer::response(200, "after")};
+    });
+    HttpExchange exchange;
+    exchange.url = server.url("/");
+    exchange.timeoutMilliseconds = 5000;
+    const HttpReply reply = exchangeOnce(exchange);
+    EXPECT_EQ(reply.outcome, HttpOutcome::Answered);
+    EXPECT_EQ(reply.body, "after");
 }
 
 // The request object over this transport puts the same request on the wire as on Linux.
