@@ -63,6 +63,44 @@ bool catchesTermination(pid_t pid) {
     return false;
 }
 
+// Where each thread of a process waits, from /proc: enough to tell a deadlock from a busy loop
+// when a program does not end.
+std::string threadStates(pid_t pid) {
+    std::ostringstream states;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        const auto field = [&](const char* name) {
+            return readWhole(task.path() / name).value_or("?");
+        };
+        std::string stat = field("stat");
+        // The state follows the name in parentheses.
+        const auto close = stat.rfind(')');
+        const std::string state = close == std::string::npos ? "?" : stat.substr(close + 2, 1);
+        std::string comm = field("comm");
+        if (!comm.empty() && comm.back() == '\n')
+            comm.pop_back();
+        states << "  thread " << task.path().filename().string() << " " << comm << " state "
+               << state << " waits in " << field("wchan") << "\n";
+    }
+    return states.str();
+}
+
+// A program built with a sanitizer prints the stack of the thread that takes a SIGSEGV; the
+// others simply end. Either way the process is gone afterwards.
+void reportStackAndKill(pid_t pid, int& status) {
+    kill(pid, SIGSEGV);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 struct Outcome {
     bool exitedNormally = false;
     int exitCode = -1;
@@ -135,9 +173,10 @@ Outcome startAndClose(const fs::path& executable, const fs::path& workingFolder,
         if (done == pid)
             break;
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the program did not close in time";
+            ADD_FAILURE() << "the program did not close in time ("
+                          << (asked ? "asked to close" : "never ready to be asked") << ")\n"
+                          << threadStates(pid);
+            reportStackAndKill(pid, status);
             return outcome;
         }
         if (!asked && catchesTermination(pid) &&
