@@ -70,11 +70,14 @@ TEST(WinHttpTransport, VerbsAndBodies) {
         std::string body;
         std::string requestLine;
         bool bodySent;
+        std::string answerBody;
     };
     const Case cases[] = {
-        {"post with body", "POST", "a=1&b=2", "POST /x HTTP/1.1", true},
-        {"put with body", "PUT", "data", "PUT /x HTTP/1.1", true},
-        {"delete without body", "DELETE", "", "DELETE /x HTTP/1.1", false},
+        {"post with body", "POST", "a=1&b=2", "POST /x HTTP/1.1", true, "ok"},
+        {"put with body", "PUT", "data", "PUT /x HTTP/1.1", true, "ok"},
+        {"delete without body", "DELETE", "", "DELETE /x HTTP/1.1", false, "ok"},
+        // An answer to HEAD has no body, whatever its Content-Length says.
+        {"head", "HEAD", "", "HEAD /x HTTP/1.1", false, ""},
     };
     for (const Case& c : cases) {
         LoopbackServer server([](const std::string&) {
@@ -84,9 +87,11 @@ TEST(WinHttpTransport, VerbsAndBodies) {
         exchange.verb = c.verb;
         exchange.url = server.url("/x");
         exchange.body = c.body;
+        exchange.timeoutMilliseconds = 5000;
         const HttpReply reply = exchangeOnce(exchange);
+        EXPECT_EQ(reply.outcome, HttpOutcome::Answered) << c.name;
         EXPECT_EQ(reply.status, 201) << c.name;
-        EXPECT_EQ(reply.body, "ok") << c.name;
+        EXPECT_EQ(reply.body, c.answerBody) << c.name;
         ASSERT_EQ(server.requests().size(), 1u) << c.name;
         const std::string request = server.requests()[0];
         EXPECT_EQ(request.rfind(c.requestLine + "\r\n", 0), 0u) << c.name << ": " << request;
