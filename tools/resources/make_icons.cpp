@@ -1,27 +1,34 @@
-// Draws the two programs' icons for the desktop's hicolor theme, from one vector description
-// per icon: a PNG at each size the theme asks for, rasterised here with 8 x 8 samples per
-// pixel, and an SVG of the same shapes.
+// Draws the two programs' icons from one vector description per icon, rasterised here with
+// 8 x 8 samples per pixel: for the desktop's hicolor theme a PNG at each size the theme asks
+// for and an SVG of the same shapes, and for Windows one .ico per program holding the same
+// images (plus the sizes Windows asks for at 125 % and 150 % scaling).
 //
 //   kestrum_xun (ten-day): ten rising orange-red bars under a gold star, on dark slate.
 //   kestrum_ri (daily): three rising cyan candlesticks beside an outlined star, on dark teal.
 //
-// Usage: kestrum_make_icons <output folder>
-// writes <folder>/hicolor/<n>x<n>/apps/<icon>.png and <folder>/hicolor/scalable/apps/<icon>.svg.
+// Usage: kestrum_make_icons <hicolor folder> <Windows folder>
+// writes <hicolor folder>/hicolor/<n>x<n>/apps/<icon>.png and
+// <hicolor folder>/hicolor/scalable/apps/<icon>.svg, and <Windows folder>/<program>.ico.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "ico_file.h"
 #include "png_file.h"
 
 namespace kestrum::tools {
 namespace {
 
 constexpr double kDesignSize = 256;  // the shapes are drawn on a 256 x 256 grid
-constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int kHicolorSizes[] = {16, 32, 48, 64, 128, 256};
+// The small icon at 100, 125, 150 and 200 % scaling, the large one at 100 and 125 %, Explorer's
+// views up to its largest.
+constexpr int kWindowsSizes[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
 constexpr int kSamples = 8;  // per pixel and axis
 
 struct Colour {
@@ -53,7 +60,8 @@ struct Shape {
 };
 
 struct Icon {
-    std::string name;
+    std::string name;           // in the hicolor theme
+    std::string program;        // the Windows icon's file name, without ".ico"
     std::vector<Shape> shapes;  // back to front
 };
 
@@ -80,7 +88,7 @@ const Colour kCyan{1, 254, 223};        // the daily window's text colour in its
 const Colour kGold{255, 198, 40};
 
 Icon tenDayIcon() {
-    Icon icon{"io.kestrum.xun", {}};
+    Icon icon{"io.kestrum.xun", "kestrum_xun", {}};
     icon.shapes.push_back(
         roundedRectangle(16, 16, 240, 240, 44, Paint{{36, 46, 66}, {10, 13, 20}, 16, 240}));
     const double heights[] = {30, 40, 34, 52, 62, 56, 80, 96, 110, 132};
@@ -93,7 +101,7 @@ Icon tenDayIcon() {
 }
 
 Icon dailyIcon() {
-    Icon icon{"io.kestrum.ri", {}};
+    Icon icon{"io.kestrum.ri", "kestrum_ri", {}};
     icon.shapes.push_back(
         roundedRectangle(16, 16, 240, 240, 44, Paint{{12, 72, 68}, {4, 20, 26}, 16, 240}));
     struct Candle {
@@ -269,22 +277,39 @@ std::string svg(const Icon& icon) {
     return text + body + "</svg>\n";
 }
 
-bool writeIcon(const std::filesystem::path& folder, const Icon& icon) {
+bool writeIcon(const std::filesystem::path& hicolorFolder,
+               const std::filesystem::path& windowsFolder, const Icon& icon) {
     namespace fs = std::filesystem;
+    std::map<int, std::vector<std::uint8_t>> images;  // by size, each rasterised once
+    auto image = [&](int size) -> const std::vector<std::uint8_t>& {
+        auto found = images.find(size);
+        if (found == images.end())
+            found = images.emplace(size, rasterise(icon, size)).first;
+        return found->second;
+    };
+
     std::error_code error;
-    for (int size : kSizes) {
+    for (int size : kHicolorSizes) {
         const std::string dimensions = std::to_string(size) + "x" + std::to_string(size);
-        const fs::path apps = folder / "hicolor" / dimensions / "apps";
+        const fs::path apps = hicolorFolder / "hicolor" / dimensions / "apps";
         fs::create_directories(apps, error);
-        const std::vector<std::uint8_t> png = encodePng(size, size, rasterise(icon, size));
+        const std::vector<std::uint8_t> png = encodePng(size, size, image(size));
         if (png.empty() || !writeBytes((apps / (icon.name + ".png")).string(), png))
             return false;
     }
-    const fs::path scalable = folder / "hicolor" / "scalable" / "apps";
+    const fs::path scalable = hicolorFolder / "hicolor" / "scalable" / "apps";
     fs::create_directories(scalable, error);
     const std::string text = svg(icon);
-    return writeBytes((scalable / (icon.name + ".svg")).string(),
-                      std::vector<std::uint8_t>(text.begin(), text.end()));
+    if (!writeBytes((scalable / (icon.name + ".svg")).string(),
+                    std::vector<std::uint8_t>(text.begin(), text.end())))
+        return false;
+
+    std::vector<IconImage> windowsImages;
+    for (int size : kWindowsSizes)
+        windowsImages.push_back({size, image(size)});
+    const std::vector<std::uint8_t> ico = encodeIco(windowsImages);
+    fs::create_directories(windowsFolder, error);
+    return !ico.empty() && writeBytes((windowsFolder / (icon.program + ".ico")).string(), ico);
 }
 
 }  // namespace
@@ -292,13 +317,14 @@ bool writeIcon(const std::filesystem::path& folder, const Icon& icon) {
 
 int main(int argc, char** argv) {
     using namespace kestrum::tools;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <hicolor folder> <Windows folder>\n", argv[0]);
         return 2;
     }
     for (const Icon& icon : {tenDayIcon(), dailyIcon()})
-        if (!writeIcon(argv[1], icon)) {
-            std::fprintf(stderr, "cannot write the icon %s under %s\n", icon.name.c_str(), argv[1]);
+        if (!writeIcon(argv[1], argv[2], icon)) {
+            std::fprintf(stderr, "cannot write the icon %s under %s and %s\n", icon.name.c_str(),
+                         argv[1], argv[2]);
             return 1;
         }
     return 0;
