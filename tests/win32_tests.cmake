@@ -32,6 +32,15 @@ kestrum_add_test_folder(tenday LIBS kestrum_tenday kestrum_quote_market nlohmann
           quote_load_window_test.cpp raw_http_server.cpp)
 kestrum_add_test_folder(win32 LIBS kestrum_win32 kestrum_tenday kestrum_quote_market ws2_32)
 
+# Each program's icon as Windows reads it from the exe, against the committed .ico files and
+# the Linux package's icons.
+kestrum_add_test_folder(win32_resources LIBS kestrum_win32_gui)
+add_dependencies(kestrum_test_win32_resources kestrum_xun kestrum_ri)
+target_compile_definitions(kestrum_test_win32_resources PRIVATE
+  KESTRUM_XUN="$<TARGET_FILE:kestrum_xun>" KESTRUM_RI="$<TARGET_FILE:kestrum_ri>"
+  KESTRUM_WINDOWS_RESOURCES="${PROJECT_SOURCE_DIR}/platform/win32/resources"
+  KESTRUM_HICOLOR_ICONS="${PROJECT_SOURCE_DIR}/packaging/linux/icons/hicolor")
+
 # The windows and services of the Windows backend: real windows, so on a display (a virtual
 # one when there is none).
 file(GLOB KESTRUM_WIN32_GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/win32_gui/*.cpp)
