@@ -39,7 +39,8 @@ std::vector<std::uint8_t> bitmapImage(const IconImage& image) {
     for (int i = 0; i < 4; ++i)
         put32(bytes, 0);  // resolution and palette: unused
     auto pixel = [&](std::uint32_t x, std::uint32_t y) {
-        return image.rgba.begin() + static_cast<std::ptrdiff_t>((y * size + x) * 4);
+        return image.rgba.begin() +
+               static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) * size + x) * 4);
     };
     for (std::uint32_t row = 0; row < size; ++row) {
         const std::uint32_t y = size - 1 - row;
