@@ -174,7 +174,7 @@ TEST_P(ProgramIcon, ResourceOneHoldsTheProgramsCommittedIcon) {
     }
 }
 
-TEST_P(ProgramIcon, EveryImageLoadsAndDrawsItsPixels) {
+TEST_P(ProgramIcon, EveryImageLoadsAndDrawsTheSamePicture) {
     // As the program's windows load it.
     EXPECT_NE(LoadIconW(module_, MAKEINTRESOURCEW(1)), nullptr);
     ASSERT_HRESULT_SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
@@ -187,17 +187,17 @@ TEST_P(ProgramIcon, EveryImageLoadsAndDrawsItsPixels) {
         const std::string side = std::to_string(size);
         const std::string hicolor = readFile(std::string(KESTRUM_HICOLOR_ICONS "/") + side + "x" +
                                              side + "/apps/" + GetParam().hicolorName + ".png");
-        const Pixels stored = hicolor.empty() ? storedPixels(image) : pngPixels(hicolor, size);
+        const Pixels expected = hicolor.empty() ? storedPixels(image) : pngPixels(hicolor, size);
         const Pixels drawn = drawnPixels(icon, size);
         DestroyIcon(icon);
-        ASSERT_EQ(stored.size(), static_cast<std::size_t>(size) * size * 4);
-        ASSERT_EQ(drawn.size(), stored.size());
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(size) * size * 4);
+        ASSERT_EQ(drawn.size(), expected.size());
         int opaque = 0, transparent = 0, wrong = 0;
-        for (std::size_t at = 0; at < stored.size(); at += 4) {
-            const std::uint8_t alpha = stored[at + 3];
+        for (std::size_t at = 0; at < expected.size(); at += 4) {
+            const std::uint8_t alpha = expected[at + 3];
             if (alpha == 255) {
                 ++opaque;
-                wrong += std::equal(&stored[at], &stored[at + 3], &drawn[at]) ? 0 : 1;
+                wrong += std::equal(&expected[at], &expected[at + 3], &drawn[at]) ? 0 : 1;
             } else if (alpha == 0) {
                 ++transparent;
                 wrong += drawn[at] == 0xFF && drawn[at + 1] == 0 && drawn[at + 2] == 0xFF ? 0 : 1;
