@@ -3,8 +3,10 @@
 // event loop runs until the action has settled. Each benchmark prints the longest time the
 // user-interface thread went without turning its event loop, from the click until then:
 // max_ui_gap_ms over all iterations, and median_ui_gap_ms, the median of the iterations'
-// longest gaps, which a machine shared with other work disturbs less. BM_Idle is the same
-// watch with nothing to do: what the machine itself costs.
+// longest gaps, which a machine shared with other work disturbs less; max_ui_gap_cpu_ms counts
+// the same gaps in processor time of the user-interface thread, which other work on the
+// machine does not lengthen. "idle" is the same watch with nothing to do: what the machine
+// itself costs.
 //
 // The actions: music (the first play of a fresh player, and the stop), an import of a
 // 660-680 KB table from a file and from the clipboard, each heading sort of 5,000 rows, an
@@ -89,7 +91,12 @@ int shownRows(const FormWidget& window, std::string_view list) {
 // Runs the event loop from `act` for the settling spell and then until `done` holds (what the
 // action shows, so that an action that did nothing is noticed); the longest gap of the event
 // loop meanwhile, or none when `done` never held.
-std::optional<double> longestGapOf(
+struct Gap {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+std::optional<Gap> longestGapOf(
     const std::function<void()>& act, const std::function<bool()>& done = [] { return true; }) {
     EventLoopGapMeter gaps;
     gaps.start();
@@ -101,15 +108,24 @@ std::optional<double> longestGapOf(
     gaps.stop();
     if (!done())
         return std::nullopt;
-    return gaps.maxGapMs;
+    return Gap{gaps.maxGapMs, gaps.maxGapCpuMs};
 }
 
-void reportGaps(benchmark::State& state, std::vector<double> gaps) {
+// The counters of the iterations' gaps, named with `prefix`.
+void reportGaps(benchmark::State& state, const std::vector<Gap>& gaps,
+                const std::string& prefix = {}) {
     if (gaps.empty())
         return;
-    std::sort(gaps.begin(), gaps.end());
-    state.counters["max_ui_gap_ms"] = gaps.back();
-    state.counters["median_ui_gap_ms"] = gaps[gaps.size() / 2];
+    std::vector<double> wall;
+    double longestCpu = 0;
+    for (const Gap& gap : gaps) {
+        wall.push_back(gap.wallMs);
+        longestCpu = std::max(longestCpu, gap.cpuMs);
+    }
+    std::sort(wall.begin(), wall.end());
+    state.counters[prefix + "max_ui_gap_ms"] = wall.back();
+    state.counters[prefix + "median_ui_gap_ms"] = wall[wall.size() / 2];
+    state.counters[prefix + "max_ui_gap_cpu_ms"] = longestCpu;
 }
 
 // Registers a benchmark that runs `prepare` (not watched) and then watches `act` until `done`.
@@ -118,12 +134,12 @@ void registerAction(
     std::function<bool()> done = [] { return true; }) {
     benchmark::RegisterBenchmark(name.c_str(),
                                  [=](benchmark::State& state) {
-                                     std::vector<double> gaps;
+                                     std::vector<Gap> gaps;
                                      for (auto _ : state) {
                                          state.PauseTiming();
                                          prepare();
                                          state.ResumeTiming();
-                                         const std::optional<double> gap = longestGapOf(act, done);
+                                         const std::optional<Gap> gap = longestGapOf(act, done);
                                          if (!gap) {
                                              state.SkipWithError("the action showed no effect");
                                              return;
@@ -187,15 +203,15 @@ void registerMusic(const std::string& name, AnsweringServices& services, FormWid
     benchmark::RegisterBenchmark(
         name.c_str(),
         [=, &services, &window](benchmark::State& state) {
-            std::vector<double> plays;
-            std::vector<double> stops;
+            std::vector<Gap> plays;
+            std::vector<Gap> stops;
             for (auto _ : state) {
                 std::shared_ptr<FluidSynthMidiPlayer> player = makePlayer();
                 const Control& music = window.form().control(label);
-                const std::optional<double> play =
+                const std::optional<Gap> play =
                     longestGapOf([&] { postClick(window, label, Qt::LeftButton); },
                                  [&] { return !music.caption().empty(); });
-                const std::optional<double> stop =
+                const std::optional<Gap> stop =
                     longestGapOf([&] { postClick(window, label, Qt::LeftButton); },
                                  [&] { return music.caption().empty(); });
                 if (!play || !stop) {
@@ -207,9 +223,7 @@ void registerMusic(const std::string& name, AnsweringServices& services, FormWid
                 services.setMidiPlayer(nullptr);
             }
             reportGaps(state, plays);
-            std::sort(stops.begin(), stops.end());
-            state.counters["stop_max_ui_gap_ms"] = stops.back();
-            state.counters["stop_median_ui_gap_ms"] = stops[stops.size() / 2];
+            reportGaps(state, stops, "stop_");
         })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
