@@ -14,6 +14,7 @@ class QPlainTextEdit;
 
 namespace kestrum {
 
+class EditBoxFiller;
 class FormListModel;
 
 class FormWidget : public QWidget, public FormObserver {
@@ -46,6 +47,7 @@ class FormWidget : public QWidget, public FormObserver {
     std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<const QObject*, std::string> namesOfWidgets_;
     std::map<std::string, FormListModel*> listModels_;
+    std::map<std::string, EditBoxFiller*, std::less<>> editFillers_;
     bool applyingEditText_ = false;
 };
 
