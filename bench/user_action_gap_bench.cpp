@@ -58,9 +58,13 @@ constexpr int kRows = 5000;
 constexpr qint64 kSettleMs = 200;
 constexpr qint64 kAboutOpenMs = 300;  // the about window is closed after this
 
-// The dialogs answer at once with prepared paths, the way a user picks a file.
+// The dialogs answer at once with prepared paths, the way a user picks a file. The music
+// plays through the player the programs use, as they make it.
 class AnsweringServices : public QtServices {
   public:
+    AnsweringServices() { setMidiPlayer(&programPlayer); }
+    FluidSynthMidiPlayer programPlayer;
+
     Utf8Path runFileDialog(const FileDialogRequest& request) override {
         const Utf8Path answer =
             request.kind == FileDialogRequest::Kind::Open ? openAnswer : saveAnswer;
@@ -220,7 +224,7 @@ void registerMusic(const std::string& name, AnsweringServices& services, FormWid
                 }
                 plays.push_back(*play);
                 stops.push_back(*stop);
-                services.setMidiPlayer(nullptr);
+                services.setMidiPlayer(&services.programPlayer);
             }
             reportGaps(state, plays);
             reportGaps(state, stops, "stop_");
