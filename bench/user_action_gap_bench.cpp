@@ -5,11 +5,12 @@
 // max_ui_gap_ms over all iterations, and median_ui_gap_ms, the median of the iterations'
 // longest gaps, which a machine shared with other work disturbs less; max_ui_gap_cpu_ms counts
 // the same gaps in processor time of the user-interface thread, which other work on the
-// machine does not lengthen. "idle" is the same watch with nothing to do: what the machine
+// machine does not lengthen (on a virtual machine it may count time the host took away).
+// "idle" is the same watch with nothing to do: what the machine
 // itself costs.
 //
 // The actions: music (the first play of a fresh player, and the stop), an import of a
-// 660-680 KB table from a file and from the clipboard, each heading sort of 5,000 rows, an
+// 700 KB table from a file and from the clipboard, each heading sort of 5,000 rows, an
 // export of 5,000 rows to a real file, the about window (opened, shown, closed) and a skin
 // change; in kestrum_xun also "计算" filling the right list with 5,000 rows.
 #include <benchmark/benchmark.h>
@@ -53,6 +54,7 @@ using namespace kestrum;
 namespace fs = std::filesystem;
 
 constexpr int kRows = 5000;
+constexpr std::size_t kTableBytes = 700 * 1024;
 // How long the event loop keeps running after an action has done what it shows: later turns
 // (a deferred fill, the paint of a new list) belong to the action too.
 constexpr qint64 kSettleMs = 200;
@@ -154,7 +156,7 @@ void registerAction(
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(7);
+        ->Iterations(11);
 }
 
 // Opens the about window with a click and closes it after a while; done when it is gone.
@@ -282,6 +284,22 @@ TenDayRecords firstBatchBelowZero() {
     return records;
 }
 
+// The table with its own data lines repeated after it until it holds at least `bytes`, cut
+// after the line that reaches that size.
+std::string grownTo(std::string table, std::size_t bytes) {
+    const std::size_t headingEnd = table.find("\r\n");
+    if (headingEnd == std::string::npos || headingEnd + 2 == table.size())
+        return table;
+    if (!table.ends_with("\r\n"))
+        table += "\r\n";
+    const std::string data = table.substr(headingEnd + 2);
+    while (table.size() < bytes)
+        table += data;
+    if (const std::size_t cut = table.find("\r\n", bytes); cut != std::string::npos)
+        table.resize(cut + 2);
+    return table;
+}
+
 fs::path writeScratchFile(const fs::path& folder, const std::string& name,
                           const std::string& bytes) {
     const fs::path path = folder / name;
@@ -299,9 +317,9 @@ int main(int argc, char** argv) {
         ("kestrum-gap-bench-" + std::to_string(QCoreApplication::applicationPid()));
     fs::create_directories(folder);
 
-    const std::string fundFlow = readExampleTable("资金流向.txt");
-    const std::string periodStats = readExampleTable("阶段统计.txt");
-    if (fundFlow.empty() || periodStats.empty()) {
+    const std::string fundFlow = grownTo(readExampleTable("资金流向.txt"), kTableBytes);
+    const std::string periodStats = grownTo(readExampleTable("阶段统计.txt"), kTableBytes);
+    if (fundFlow.size() < kTableBytes || periodStats.size() < kTableBytes) {
         std::fprintf(stderr, "sample tables not found in %s\n", KESTRUM_EXAMPLES_DIR);
         return 1;
     }
