@@ -203,7 +203,7 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
                         if (index.isValid())
                             form_.doubleClickRow(name, index.row());
                     });
-            listModels_[control.name()] = model;
+            listModels_[&control] = model;
             widget = view;
             break;
         }
@@ -269,6 +269,14 @@ void FormWidget::editTextChangedByUser(const Control& control, QPlainTextEdit* e
 }
 
 void FormWidget::controlChanged(const Control& control, ControlChange change, int row, int column) {
+    // A list fill sends a change per row and per cell, thousands of them: found by the
+    // control's address rather than by its name.
+    if (change == ControlChange::RowAppended || change == ControlChange::CellText ||
+        change == ControlChange::RowsCleared) {
+        if (auto it = listModels_.find(&control); it != listModels_.end())
+            it->second->follow(change, row, column);
+        return;
+    }
     QWidget* widget = widgetOf(control.name());
     if (!widget)
         return;
@@ -287,7 +295,7 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
         case ControlChange::BackgroundColour:
         case ControlChange::ListColours:
             applyColours(control, widget);
-            if (auto it = listModels_.find(control.name()); it != listModels_.end())
+            if (auto it = listModels_.find(&control); it != listModels_.end())
                 it->second->follow(change, row, column);
             break;
         case ControlChange::Enabled:
@@ -305,8 +313,6 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
         case ControlChange::RowsCleared:
         case ControlChange::RowAppended:
         case ControlChange::CellText:
-            if (auto it = listModels_.find(control.name()); it != listModels_.end())
-                it->second->follow(change, row, column);
             break;
     }
 }

@@ -46,7 +46,7 @@ class FormWidget : public QWidget, public FormObserver {
     Form& form_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<const QObject*, std::string> namesOfWidgets_;
-    std::map<std::string, FormListModel*> listModels_;
+    std::map<const Control*, FormListModel*> listModels_;
     std::map<std::string, EditBoxFiller*, std::less<>> editFillers_;
     bool applyingEditText_ = false;
 };
