@@ -6,9 +6,8 @@
 // longest gaps, which a machine shared with other work disturbs less; max_ui_gap_cpu_ms counts
 // the same gaps in processor time of the user-interface thread, which other work on the
 // machine does not lengthen (on a virtual machine it may count time the host took away).
-// "idle" is the same watch with nothing to do: what the machine
-// itself costs. The time columns are those of the whole watch, settling included, and say
-// nothing about the action.
+// "idle" is the same watch with nothing to do: what the machine itself costs. The time
+// columns are those of the whole watch, settling included, and say nothing about the action.
 //
 // The actions: music (the first play of a fresh player, and the stop), an import of a
 // 700 KB table from a file and from the clipboard, each heading sort of 5,000 rows, an
