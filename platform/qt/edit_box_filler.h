@@ -24,7 +24,7 @@ namespace kestrum {
 class EditBoxFiller : public QObject {
   public:
     // A text longer than sliceBytes is shown in slices of about that many bytes.
-    explicit EditBoxFiller(QPlainTextEdit* edit, std::size_t sliceBytes = 64 * 1024);
+    explicit EditBoxFiller(QPlainTextEdit* edit, std::size_t sliceBytes = std::size_t{64} * 1024);
 
     // GBK text with CR LF line ends, as the form holds it.
     void fill(std::string gbkText);
