@@ -2,10 +2,12 @@
 // data: a click is posted to the control's widget as the window system delivers it, and the
 // event loop runs until the action has settled. Each benchmark prints the longest time the
 // user-interface thread went without turning its event loop, from the click until then:
-// max_ui_gap_ms over all iterations, and median_ui_gap_ms, the median of the iterations'
-// longest gaps, which a machine shared with other work disturbs less; max_ui_gap_cpu_ms counts
-// the same gaps in processor time of the user-interface thread, which other work on the
-// machine does not lengthen (on a virtual machine it may count time the host took away).
+// max_ui_gap_ms over all iterations; median_ui_gap_ms, the median of the iterations' longest
+// gaps, and least_ui_gap_ms, the smallest of them, which a machine shared with other work
+// disturbs less (the least disturbed run shows what the action itself costs);
+// max_ui_gap_cpu_ms counts the gaps in processor time of the user-interface thread, which
+// other work on the machine does not lengthen (but on a virtual machine it counts the time
+// the host took away too: there even a loop that does nothing sees steps of tens of ms).
 // "idle" is the same watch with nothing to do: what the machine itself costs. The time
 // columns are those of the whole watch, settling included, and say nothing about the action.
 //
@@ -131,6 +133,7 @@ void reportGaps(benchmark::State& state, const std::vector<Gap>& gaps,
     std::sort(wall.begin(), wall.end());
     state.counters[prefix + "max_ui_gap_ms"] = wall.back();
     state.counters[prefix + "median_ui_gap_ms"] = wall[wall.size() / 2];
+    state.counters[prefix + "least_ui_gap_ms"] = wall.front();
     state.counters[prefix + "max_ui_gap_cpu_ms"] = longestCpu;
 }
 
