@@ -50,6 +50,7 @@ void FormListModel::follow(ControlChange change, int row, int /*column*/) {
             }
             break;
         case ControlChange::RowsCleared:
+        case ControlChange::RowsReplaced:
             beginResetModel();
             shownRows_ = list_.rowCount();
             firstChangedRow_ = lastChangedRow_ = -1;

@@ -5,7 +5,7 @@
 // model tells its views of appended rows and changed cells together, once, at the next turn of
 // the event loop: told of each change on its own, a view takes several times as long as the
 // fill itself. A cleared list is told at once, so a view never shows rows the form no longer
-// has; colours are told at once as well.
+// has; colours are told at once as well, and rows replaced all at once are one reset.
 #pragma once
 
 #include <QAbstractTableModel>

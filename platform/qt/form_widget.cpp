@@ -272,7 +272,7 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
     // A list fill sends a change per row and per cell, thousands of them: found by the
     // control's address rather than by its name.
     if (change == ControlChange::RowAppended || change == ControlChange::CellText ||
-        change == ControlChange::RowsCleared) {
+        change == ControlChange::RowsCleared || change == ControlChange::RowsReplaced) {
         if (auto it = listModels_.find(&control); it != listModels_.end())
             it->second->follow(change, row, column);
         return;
@@ -313,6 +313,7 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
         case ControlChange::RowsCleared:
         case ControlChange::RowAppended:
         case ControlChange::CellText:
+        case ControlChange::RowsReplaced:
             break;
     }
 }

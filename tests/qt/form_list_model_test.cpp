@@ -116,5 +116,21 @@ TEST(FormListModel, AClearIsToldAtOnceAndDropsWhatWasPending) {
     EXPECT_EQ(shownText(shown.model, 6, 0), QStringLiteral("600006"));
 }
 
+TEST(FormListModel, ReplacedRowsAreOneResetAtOnce) {
+    ListWithView shown;
+    fill(shown.list(), 20);
+    QApplication::processEvents();
+    QSignalSpy reset(&shown.model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&shown.model, &QAbstractItemModel::rowsInserted);
+    shown.list().setCell(3, 0, "pending");
+    shown.list().replaceRows({{"600000", "a"}, {"600001", "b"}, {"600002", "c"}});
+    ASSERT_EQ(reset.count(), 1);
+    EXPECT_EQ(shown.model.rowCount(), 3);
+    EXPECT_EQ(shownText(shown.model, 2, 0), QStringLiteral("600002"));
+    QApplication::processEvents();
+    EXPECT_EQ(shown.model.rowCount(), 3);
+    EXPECT_EQ(inserted.count(), 0);
+}
+
 }  // namespace
 }  // namespace kestrum
