@@ -50,11 +50,19 @@ void FormListModel::follow(ControlChange change, int row, int /*column*/) {
             }
             break;
         case ControlChange::RowsCleared:
-        case ControlChange::RowsReplaced:
             beginResetModel();
             shownRows_ = list_.rowCount();
             firstChangedRow_ = lastChangedRow_ = -1;
             endResetModel();
+            break;
+        case ControlChange::RowsReplaced:
+            // Told as a clear now and the new rows appended at the next turn, so that laying
+            // out thousands of rows does not add to the turn that made them.
+            beginResetModel();
+            shownRows_ = 0;
+            firstChangedRow_ = lastChangedRow_ = -1;
+            endResetModel();
+            scheduleShowing();
             break;
         case ControlChange::ListColours:
             if (shownRows_ > 0)

@@ -5,7 +5,8 @@
 // model tells its views of appended rows and changed cells together, once, at the next turn of
 // the event loop: told of each change on its own, a view takes several times as long as the
 // fill itself. A cleared list is told at once, so a view never shows rows the form no longer
-// has; colours are told at once as well, and rows replaced all at once are one reset.
+// has; colours are told at once as well. Rows replaced all at once are told as a clear at once
+// and their appending at the next turn.
 #pragma once
 
 #include <QAbstractTableModel>

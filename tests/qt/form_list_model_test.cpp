@@ -116,20 +116,23 @@ TEST(FormListModel, AClearIsToldAtOnceAndDropsWhatWasPending) {
     EXPECT_EQ(shownText(shown.model, 6, 0), QStringLiteral("600006"));
 }
 
-TEST(FormListModel, ReplacedRowsAreOneResetAtOnce) {
+TEST(FormListModel, ReplacedRowsAreAClearAtOnceAndOneInsertionAtTheNextTurn) {
     ListWithView shown;
     fill(shown.list(), 20);
     QApplication::processEvents();
     QSignalSpy reset(&shown.model, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(&shown.model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&shown.model, &QAbstractItemModel::dataChanged);
     shown.list().setCell(3, 0, "pending");
     shown.list().replaceRows({{"600000", "a"}, {"600001", "b"}, {"600002", "c"}});
-    ASSERT_EQ(reset.count(), 1);
-    EXPECT_EQ(shown.model.rowCount(), 3);
-    EXPECT_EQ(shownText(shown.model, 2, 0), QStringLiteral("600002"));
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(shown.model.rowCount(), 0) << "never the old rows with the new texts";
     QApplication::processEvents();
-    EXPECT_EQ(shown.model.rowCount(), 3);
-    EXPECT_EQ(inserted.count(), 0);
+    ASSERT_EQ(shown.model.rowCount(), 3);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][2].toInt(), 2);
+    EXPECT_EQ(changed.count(), 0) << "the change before the replacement went with it";
+    EXPECT_EQ(shownText(shown.model, 2, 0), QStringLiteral("600002"));
 }
 
 }  // namespace
