@@ -120,16 +120,20 @@ bool FluidSynthMidiPlayer::openDriver() {
 void FluidSynthMidiPlayer::stopSong() {
     if (!engine_)
         return;
-    if (engine_->player) {
+    if (engine_->player)
         fluid_player_stop(engine_->player);
-        fluid_player_join(engine_->player);
-        delete_fluid_player(engine_->player);
-        engine_->player = nullptr;
-    }
-    // The device is held only while a song plays, so a stopped player renders nothing.
+    // The device goes first, and its rendering thread with it: that thread runs the song's
+    // timer, which deleting the song unlinks from the synthesizer without a lock, so a song
+    // deleted while the device still renders can be freed under the renderer's feet. The
+    // device is held only while a song plays, so a stopped player renders nothing.
     if (engine_->driver) {
         delete_fluid_audio_driver(engine_->driver);
         engine_->driver = nullptr;
+    }
+    if (engine_->player) {
+        fluid_player_join(engine_->player);
+        delete_fluid_player(engine_->player);
+        engine_->player = nullptr;
     }
     // Forget the song's notes, programs and controllers before the next one.
     fluid_synth_system_reset(engine_->synth);

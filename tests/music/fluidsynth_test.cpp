@@ -188,6 +188,25 @@ TEST(FluidSynthMidiPlayer, TheLastOfQuickRequestsWins) {
     }
 }
 
+// Stopping a song while the device renders it must not free the song under the renderer (it
+// did: a crash in the device's thread, seen once in a long benchmark run). Many quick songs
+// give the race many chances; the sanitizer builds see a use after free at once.
+TEST(FluidSynthMidiPlayer, QuickSongsAndStopsLeaveNothingRunning) {
+    ScratchFolder folder;
+    const fs::path wav = folder / "quick.wav";
+    FluidSynthMidiPlayer player(fileOutput(wav));
+    for (int round = 0; round < 40; ++round) {
+        player.play(std::string(round % 2 ? resources::mainSong() : resources::aboutSong()));
+        EXPECT_TRUE(player.isPlaying());  // served: the device renders the song
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 5));
+        player.stop();
+    }
+    EXPECT_FALSE(player.isPlaying());
+    const auto stoppedAt = fs::exists(wav) ? fs::file_size(wav) : 0;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(fs::exists(wav) ? fs::file_size(wav) : 0, stoppedAt);
+}
+
 // A soundfont that is a FIFO keeps the player's load waiting until a writer comes: play and
 // stop must return meanwhile. They run on a thread of their own, so that a player that made
 // them wait fails the test instead of hanging it.
