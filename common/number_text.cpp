@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -31,6 +32,17 @@ std::string formatGeneral(double value, int precision) {
     return text;
 }
 
+// 10 to the power e. The powers up to 10^22 are exact doubles, the very values std::pow gives
+// for them, taken from a table because the rounding runs for every number a list shows.
+double powerOfTen(int e) {
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (e >= 0 && e < static_cast<int>(std::size(kExact)))
+        return kExact[e];
+    return std::pow(10.0, e);
+}
+
 }  // namespace
 
 // The magnitude is scaled to a whole number between 100000 and 999999 and its fraction
@@ -42,7 +54,7 @@ double roundToSixSignificantDigits(double value) {
     int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     auto scaled = [&](int e) {
         // Dividing by an exact power of ten is more precise than multiplying by its inverse.
-        return e >= 5 ? magnitude / std::pow(10.0, e - 5) : magnitude * std::pow(10.0, 5 - e);
+        return e >= 5 ? magnitude / powerOfTen(e - 5) : magnitude * powerOfTen(5 - e);
     };
     double whole = scaled(exponent);
     if (whole >= 1e6) {
@@ -53,8 +65,8 @@ double roundToSixSignificantDigits(double value) {
     double rounded = std::floor(whole);
     if (whole - rounded >= 0.5)
         rounded += 1;
-    const double back = exponent >= 5 ? rounded * std::pow(10.0, exponent - 5)
-                                      : rounded / std::pow(10.0, 5 - exponent);
+    const double back =
+        exponent >= 5 ? rounded * powerOfTen(exponent - 5) : rounded / powerOfTen(5 - exponent);
     return value < 0 ? -back : back;
 }
 

@@ -44,7 +44,7 @@ void finishComputation(DailyProgram& program, Form& form, FinishedComputation& f
     program.fundFlowRecords = std::move(finished.outcome.fundFlowRecords);
     program.resultRecords = std::move(finished.outcome.resultRecords);
     if (finished.outcome.screened)
-        showResultRows(form, finished.rows);
+        showResultRows(form, std::move(finished.rows));
     backToIdle(form);
 }
 

@@ -7,12 +7,6 @@
 namespace kestrum::daily {
 namespace {
 
-void appendRow(Control& list, const ResultRowTexts& texts) {
-    const int row = list.appendRow();
-    for (std::size_t column = 0; column < texts.size(); ++column)
-        list.setCell(row, static_cast<int>(column), texts[column]);
-}
-
 template <typename Sort>
 void sortAndShow(DailyProgram& program, Form& form, Sort sort) {
     sort(program.resultRecords, 1, static_cast<std::int64_t>(program.resultRecords.size()));
@@ -22,17 +16,15 @@ void sortAndShow(DailyProgram& program, Form& form, Sort sort) {
 }  // namespace
 
 void showResultRecords(Form& form, const DailyRecordTable& table) {
-    Control& list = form.control(ids::resultList);
-    list.clearRows();
+    std::vector<ResultRowTexts> rows;
+    rows.reserve(table.size());
     for (const DailyRecord& record : table)
-        appendRow(list, resultRowTexts(record));
+        rows.push_back(resultRowTexts(record));
+    showResultRows(form, std::move(rows));
 }
 
-void showResultRows(Form& form, const std::vector<ResultRowTexts>& rows) {
-    Control& list = form.control(ids::resultList);
-    list.clearRows();
-    for (const ResultRowTexts& texts : rows)
-        appendRow(list, texts);
+void showResultRows(Form& form, std::vector<ResultRowTexts> rows) {
+    form.control(ids::resultList).replaceRows(std::move(rows));
 }
 
 void onTwentyDayChangeHeadingPressed(DailyProgram& program, Form& form) {

@@ -6,15 +6,13 @@
 namespace kestrum {
 
 void showRecords(Control& listView, const TenDayRecords& records) {
-    listView.clearRows();
+    std::vector<ListRow> rows;
+    rows.reserve(records.size());
     for (const TenDayRecord& record : records) {
-        const int row = listView.appendRow();
-        listView.setCell(row, 0, record.code);
-        listView.setCell(row, 1, record.name);
-        listView.setCell(row, 2, singleToText(record.price));
-        listView.setCell(row, 3, singleToText(record.tenDayChange));
-        listView.setCell(row, 4, formatAmount(record.tenDayNetInflow));
+        rows.push_back({record.code, record.name, singleToText(record.price),
+                        singleToText(record.tenDayChange), formatAmount(record.tenDayNetInflow)});
     }
+    listView.replaceRows(std::move(rows));
 }
 
 }  // namespace kestrum

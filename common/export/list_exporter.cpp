@@ -60,7 +60,13 @@ void exportList(Form& form, std::string_view listName, FileSystem& files,
     const Utf8Path path = FileDialog(services, files).save(options);
     if (path.empty())
         return;
-    if (!files.writeFile(path, listToText(list)))
+    // The write waits for the disk (the file and its folder are flushed before it counts as
+    // done), which can take longer than a frame: the window stays alive meanwhile.
+    const std::string text = listToText(list);
+    bool written = false;
+    services.runInBackground(
+        form, [&] { written = files.writeFile(path, text); }, [] {});
+    if (!written)
         services.messageBox(gbk("写出列表信息到磁盘失败？"));
 }
 

@@ -94,6 +94,13 @@ const std::string& Control::cell(int row, int column) const {
     return rows_[row][column];
 }
 
+void Control::replaceRows(std::vector<ListRow> rows) {
+    for (ListRow& row : rows)
+        row.resize(definition_->columns.size());
+    rows_ = std::move(rows);
+    changed(ControlChange::RowsReplaced);
+}
+
 void Control::setListColours(Colour text, Colour textBackground, Colour background) {
     listTextColour_ = text;
     listTextBackground_ = textBackground;

@@ -39,7 +39,11 @@ enum class ControlChange {
     RowsCleared,
     RowAppended,
     CellText,
+    RowsReplaced,
 };
+
+// One row of a report-style list view: its cells' texts (GBK), from column 0.
+using ListRow = std::vector<std::string>;
 
 class Control {
   public:
@@ -84,7 +88,11 @@ class Control {
     int appendRow();  // returns the new row's index
     void setCell(int row, int column, std::string text);
     const std::string& cell(int row, int column) const;
-    const std::vector<std::vector<std::string>>& rows() const { return rows_; }
+    const std::vector<ListRow>& rows() const { return rows_; }
+    // Every row replaced at once, each cut or padded to the defined columns: what clearRows
+    // and then appendRow and setCell for each cell would leave, told as one change
+    // (RowsReplaced). A list of many thousand rows made elsewhere (on a worker) moves in whole.
+    void replaceRows(std::vector<ListRow> rows);
 
     std::optional<Colour> listTextColour() const { return listTextColour_; }
     std::optional<Colour> listTextBackground() const { return listTextBackground_; }
@@ -103,7 +111,7 @@ class Control {
     bool enabled_ = true;
     bool checked_ = false;
     std::string text_;
-    std::vector<std::vector<std::string>> rows_;
+    std::vector<ListRow> rows_;
     std::optional<Colour> listTextColour_;
     std::optional<Colour> listTextBackground_;
     std::optional<Colour> listBackground_;

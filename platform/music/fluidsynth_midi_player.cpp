@@ -25,39 +25,84 @@ struct FluidSynthMidiPlayer::Engine {
 FluidSynthMidiPlayer::FluidSynthMidiPlayer() : FluidSynthMidiPlayer(Options{}) {}
 
 FluidSynthMidiPlayer::FluidSynthMidiPlayer(Options options)
-    : options_(std::move(options)), loader_([this] {
-          std::lock_guard lock(mutex_);
-          openEngine();
-      }) {}
+    : options_(std::move(options)), thread_([this] { serveRequests(); }) {}
 
 FluidSynthMidiPlayer::~FluidSynthMidiPlayer() {
-    loader_.join();
-    std::lock_guard lock(mutex_);
-    stopLocked();
+    {
+        std::lock_guard lock(requestMutex_);
+        quitting_ = true;
+    }
+    requestsChanged_.notify_all();
+    thread_.join();
+}
+
+void FluidSynthMidiPlayer::play(const std::string& midiBytes) {
+    {
+        std::lock_guard lock(requestMutex_);
+        wantedSong_ = midiBytes;
+        ++requested_;
+    }
+    requestsChanged_.notify_all();
+}
+
+void FluidSynthMidiPlayer::stop() {
+    {
+        std::lock_guard lock(requestMutex_);
+        wantedSong_.reset();
+        ++requested_;
+    }
+    requestsChanged_.notify_all();
+}
+
+void FluidSynthMidiPlayer::serveRequests() {
+    {
+        std::lock_guard engineLock(engineMutex_);
+        const bool loaded = openEngine();
+        std::lock_guard lock(requestMutex_);
+        ready_ = loaded;
+    }
+    for (;;) {
+        std::optional<std::string> song;
+        std::uint64_t request = 0;
+        {
+            std::unique_lock lock(requestMutex_);
+            requestsChanged_.wait(lock, [this] { return quitting_ || served_ != requested_; });
+            if (quitting_)
+                break;
+            song = std::move(wantedSong_);
+            wantedSong_.reset();
+            request = requested_;
+        }
+        {
+            std::lock_guard engineLock(engineMutex_);
+            stopSong();
+            if (song)
+                startSong(*song);
+        }
+        {
+            std::lock_guard lock(requestMutex_);
+            served_ = request;
+        }
+        requestsChanged_.notify_all();
+    }
+    std::lock_guard engineLock(engineMutex_);
+    stopSong();
     engine_.reset();
 }
 
 bool FluidSynthMidiPlayer::openEngine() {
-    if (engine_)
-        return true;
-    if (engineFailed_)
-        return false;
     silenceAudioLogs();
     auto engine = std::make_unique<Engine>();
     engine->settings = new_fluid_settings();
-    if (!engine->settings) {
-        engineFailed_ = true;
+    if (!engine->settings)
         return false;
-    }
     fluid_settings_setint(engine->settings, "synth.lock-memory", 0);
     fluid_settings_setnum(engine->settings, "synth.gain", kSynthGain);
     if (!options_.outputFile.empty())
         fluid_settings_setstr(engine->settings, "audio.file.name", options_.outputFile.c_str());
     engine->synth = new_fluid_synth(engine->settings);
-    if (!engine->synth || fluid_synth_sfload(engine->synth, options_.soundFont.c_str(), 1) < 0) {
-        engineFailed_ = true;
+    if (!engine->synth || fluid_synth_sfload(engine->synth, options_.soundFont.c_str(), 1) < 0)
         return false;
-    }
     engine_ = std::move(engine);
     return true;
 }
@@ -72,57 +117,58 @@ bool FluidSynthMidiPlayer::openDriver() {
     return false;
 }
 
-void FluidSynthMidiPlayer::stopLocked() {
+void FluidSynthMidiPlayer::stopSong() {
     if (!engine_)
         return;
-    if (engine_->player) {
+    if (engine_->player)
         fluid_player_stop(engine_->player);
-        fluid_player_join(engine_->player);
-        delete_fluid_player(engine_->player);
-        engine_->player = nullptr;
-    }
-    // The device is held only while a song plays, so a stopped player renders nothing.
+    // The device goes first, and its rendering thread with it: that thread runs the song's
+    // timer, which deleting the song unlinks from the synthesizer without a lock, so a song
+    // deleted while the device still renders can be freed under the renderer's feet. The
+    // device is held only while a song plays, so a stopped player renders nothing.
     if (engine_->driver) {
         delete_fluid_audio_driver(engine_->driver);
         engine_->driver = nullptr;
+    }
+    if (engine_->player) {
+        fluid_player_join(engine_->player);
+        delete_fluid_player(engine_->player);
+        engine_->player = nullptr;
     }
     // Forget the song's notes, programs and controllers before the next one.
     fluid_synth_system_reset(engine_->synth);
 }
 
-void FluidSynthMidiPlayer::play(const std::string& midiBytes) {
-    std::lock_guard lock(mutex_);
-    stopLocked();
-    if (midiBytes.empty() || !openEngine() || !openDriver())
+void FluidSynthMidiPlayer::startSong(const std::string& midiBytes) {
+    if (midiBytes.empty() || !engine_ || !openDriver())
         return;
     fluid_player_t* player = new_fluid_player(engine_->synth);
     if (!player) {
-        stopLocked();
+        stopSong();
         return;
     }
     if (fluid_player_add_mem(player, midiBytes.data(), midiBytes.size()) != FLUID_OK ||
         fluid_player_set_loop(player, 1) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
         delete_fluid_player(player);
-        stopLocked();
+        stopSong();
         return;
     }
     engine_->player = player;
 }
 
-void FluidSynthMidiPlayer::stop() {
-    std::lock_guard lock(mutex_);
-    stopLocked();
-}
-
 bool FluidSynthMidiPlayer::isPlaying() const {
-    std::lock_guard lock(mutex_);
+    {
+        std::unique_lock lock(requestMutex_);
+        requestsChanged_.wait(lock, [this] { return served_ == requested_; });
+    }
+    std::lock_guard engineLock(engineMutex_);
     return engine_ && engine_->player &&
            fluid_player_get_status(engine_->player) == FLUID_PLAYER_PLAYING;
 }
 
 bool FluidSynthMidiPlayer::isReady() const {
-    std::lock_guard lock(mutex_);
-    return engine_ != nullptr;
+    std::lock_guard lock(requestMutex_);
+    return ready_;
 }
 
 }  // namespace kestrum

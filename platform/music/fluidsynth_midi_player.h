@@ -1,11 +1,19 @@
 // MidiPlayer over libfluidsynth: a General MIDI soundfont rendered through the first audio
 // driver that opens. No soundfont or no audio device leaves the player silent.
-// The soundfont takes a noticeable time to load, so the player loads it on its own thread
-// from construction on; a play that comes before the load is done waits for it.
+//
+// Everything that touches fluidsynth runs on the player's own thread: from construction on it
+// loads the soundfont (which takes a noticeable time), then serves play and stop requests,
+// opening and closing the audio device as songs start and stop (which takes a noticeable time
+// too). play() and stop() only leave their request and return at once, so the clicks that ask
+// for music never wait for the soundfont or the device. Requests are served in order, and one
+// made before an earlier one was served replaces it: the last request wins.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +35,7 @@ class FluidSynthMidiPlayer final : public MidiPlayer {
 
     FluidSynthMidiPlayer();
     explicit FluidSynthMidiPlayer(Options options);
+    // Waits for the soundfont load to end, then stops the song.
     ~FluidSynthMidiPlayer() override;
 
     FluidSynthMidiPlayer(const FluidSynthMidiPlayer&) = delete;
@@ -35,22 +44,36 @@ class FluidSynthMidiPlayer final : public MidiPlayer {
     void play(const std::string& midiBytes) override;
     void stop() override;
 
-    // True while a song is being played (not yet at its end and not stopped).
+    // True while a song is being played (not yet at its end and not stopped). Waits until the
+    // requests made before it have been served.
     bool isPlaying() const;
     // True once the soundfont is loaded and the synthesizer is ready to play.
     bool isReady() const;
 
   private:
     struct Engine;
+    void serveRequests();  // the player's thread
     bool openEngine();
     bool openDriver();
-    void stopLocked();
+    void stopSong();
+    void startSong(const std::string& midiBytes);
 
     Options options_;
-    mutable std::mutex mutex_;
+
+    // Requests, guarded by requestMutex_: the song the last request wants (none: silence).
+    mutable std::mutex requestMutex_;
+    mutable std::condition_variable requestsChanged_;
+    std::optional<std::string> wantedSong_;
+    std::uint64_t requested_ = 0;  // requests made
+    std::uint64_t served_ = 0;     // requests served (or replaced by a later one)
+    bool ready_ = false;
+    bool quitting_ = false;
+
+    // The synthesizer, its device and song: the player's thread changes them, isPlaying looks.
+    mutable std::mutex engineMutex_;
     std::unique_ptr<Engine> engine_;
-    bool engineFailed_ = false;
-    std::thread loader_;  // last: it starts once everything it uses exists
+
+    std::thread thread_;  // last: it starts once everything it uses exists
 };
 
 }  // namespace kestrum

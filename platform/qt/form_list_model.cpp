@@ -1,5 +1,7 @@
 #include "platform/qt/form_list_model.h"
 
+#include <algorithm>
+
 #include "platform/qt/qt_text.h"
 
 namespace kestrum {
@@ -34,21 +36,33 @@ QVariant FormListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void FormListModel::follow(ControlChange change, int row, int column) {
+void FormListModel::follow(ControlChange change, int row, int /*column*/) {
     switch (change) {
         case ControlChange::RowAppended:
-            // The form appends one row at a time, at the end.
-            beginInsertRows({}, shownRows_, row);
-            shownRows_ = row + 1;
-            endInsertRows();
+            scheduleShowing();
+            break;
+        case ControlChange::CellText:
+            // A cell of a row the views do not know yet shows when its row is told.
+            if (row < shownRows_) {
+                firstChangedRow_ = firstChangedRow_ < 0 ? row : std::min(firstChangedRow_, row);
+                lastChangedRow_ = std::max(lastChangedRow_, row);
+                scheduleShowing();
+            }
             break;
         case ControlChange::RowsCleared:
             beginResetModel();
             shownRows_ = list_.rowCount();
+            firstChangedRow_ = lastChangedRow_ = -1;
             endResetModel();
             break;
-        case ControlChange::CellText:
-            emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+        case ControlChange::RowsReplaced:
+            // Told as a clear now and the new rows appended at the next turn, so that laying
+            // out thousands of rows does not add to the turn that made them.
+            beginResetModel();
+            shownRows_ = 0;
+            firstChangedRow_ = lastChangedRow_ = -1;
+            endResetModel();
+            scheduleShowing();
             break;
         case ControlChange::ListColours:
             if (shownRows_ > 0)
@@ -57,6 +71,32 @@ void FormListModel::follow(ControlChange change, int row, int column) {
             break;
         default:
             break;
+    }
+}
+
+void FormListModel::scheduleShowing() {
+    if (showingScheduled_)
+        return;
+    showingScheduled_ = true;
+    // Bound to the model: a model destroyed meanwhile drops the call.
+    QMetaObject::invokeMethod(this, &FormListModel::showPendingChanges, Qt::QueuedConnection);
+}
+
+void FormListModel::showPendingChanges() {
+    showingScheduled_ = false;
+    if (firstChangedRow_ >= 0) {
+        const int first = firstChangedRow_;
+        const int last = std::min(lastChangedRow_, shownRows_ - 1);
+        firstChangedRow_ = lastChangedRow_ = -1;
+        if (first <= last)
+            emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::DisplayRole});
+    }
+    // Rows only ever come at the end; the form loses rows only by being cleared.
+    const int rows = list_.rowCount();
+    if (rows > shownRows_) {
+        beginInsertRows({}, shownRows_, rows - 1);
+        shownRows_ = rows;
+        endInsertRows();
     }
 }
 

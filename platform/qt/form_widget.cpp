@@ -19,6 +19,7 @@
 #include "common/charset.h"
 #include "common/form/edit_box_view.h"
 #include "common/path_text.h"
+#include "platform/qt/edit_box_filler.h"
 #include "platform/qt/form_list_model.h"
 #include "platform/qt/qt_text.h"
 
@@ -30,14 +31,6 @@ QFont fontOf(const FontSpec& definition) {
     font.setPixelSize(definition.pixelHeight);
     font.setBold(definition.bold);
     return font;
-}
-
-// Window texts use CR LF; Qt's text widgets use LF. A huge text shows a bounded view of itself
-// (the form keeps it whole).
-QString toEditText(const std::string& gbkText) {
-    QString text = toQString(editBoxView(gbkText).text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
 }
 
 std::string fromEditText(QString text) {
@@ -180,9 +173,14 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
         }
         case ControlKind::EditBox: {
             auto* edit = new QPlainTextEdit(parent);
-            edit->setPlainText(toEditText(control.text()));
-            connect(edit, &QPlainTextEdit::textChanged, this,
-                    [this, &control, edit] { editTextChangedByUser(control, edit); });
+            auto* filler = new EditBoxFiller(edit);
+            // A huge text shows a bounded view of itself (the form keeps it whole).
+            filler->fill(editBoxView(control.text()).text);
+            connect(edit, &QPlainTextEdit::textChanged, this, [this, &control, edit, filler] {
+                if (!filler->isApplying())
+                    editTextChangedByUser(control, edit);
+            });
+            editFillers_[control.name()] = filler;
             widget = edit;
             break;
         }
@@ -205,7 +203,7 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
                         if (index.isValid())
                             form_.doubleClickRow(name, index.row());
                     });
-            listModels_[control.name()] = model;
+            listModels_[&control] = model;
             widget = view;
             break;
         }
@@ -271,6 +269,14 @@ void FormWidget::editTextChangedByUser(const Control& control, QPlainTextEdit* e
 }
 
 void FormWidget::controlChanged(const Control& control, ControlChange change, int row, int column) {
+    // A list fill sends a change per row and per cell, thousands of them: found by the
+    // control's address rather than by its name.
+    if (change == ControlChange::RowAppended || change == ControlChange::CellText ||
+        change == ControlChange::RowsCleared || change == ControlChange::RowsReplaced) {
+        if (auto it = listModels_.find(&control); it != listModels_.end())
+            it->second->follow(change, row, column);
+        return;
+    }
     QWidget* widget = widgetOf(control.name());
     if (!widget)
         return;
@@ -289,7 +295,7 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
         case ControlChange::BackgroundColour:
         case ControlChange::ListColours:
             applyColours(control, widget);
-            if (auto it = listModels_.find(control.name()); it != listModels_.end())
+            if (auto it = listModels_.find(&control); it != listModels_.end())
                 it->second->follow(change, row, column);
             break;
         case ControlChange::Enabled:
@@ -300,17 +306,14 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
                 radio->setChecked(control.isChecked());
             break;
         case ControlChange::EditText:
-            if (auto* edit = qobject_cast<QPlainTextEdit*>(widget); edit && !applyingEditText_) {
-                applyingEditText_ = true;
-                edit->setPlainText(toEditText(control.text()));
-                applyingEditText_ = false;
-            }
+            if (auto it = editFillers_.find(control.name());
+                it != editFillers_.end() && !applyingEditText_)
+                it->second->fill(editBoxView(control.text()).text);
             break;
         case ControlChange::RowsCleared:
         case ControlChange::RowAppended:
         case ControlChange::CellText:
-            if (auto it = listModels_.find(control.name()); it != listModels_.end())
-                it->second->follow(change, row, column);
+        case ControlChange::RowsReplaced:
             break;
     }
 }

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 
 namespace kestrum {
 
+class EditBoxFiller;
 class FormListModel;
 
 class FormWidget : public QWidget, public FormObserver {
@@ -45,7 +46,8 @@ class FormWidget : public QWidget, public FormObserver {
     Form& form_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<const QObject*, std::string> namesOfWidgets_;
-    std::map<std::string, FormListModel*> listModels_;
+    std::map<const Control*, FormListModel*> listModels_;
+    std::map<std::string, EditBoxFiller*, std::less<>> editFillers_;
     bool applyingEditText_ = false;
 };
 

@@ -508,6 +508,11 @@ void FormWindow::controlChanged(const Control& control, ControlChange change, in
             (void)column;
             ListView_RedrawItems(handle, row, row);
             break;
+        case ControlChange::RowsReplaced:
+            // As a clear followed by the appends, every row painted anew.
+            ListView_SetItemCountEx(handle, 0, 0);
+            ListView_SetItemCountEx(handle, control.rowCount(), LVSICF_NOSCROLL);
+            break;
     }
 }
 

@@ -201,6 +201,34 @@ TEST(Form, ListRowsAndCells) {
     EXPECT_EQ(list.appendRow(), 0);
 }
 
+TEST(Form, ReplacedRowsAreWhatClearingAndAppendingWouldLeave) {
+    Calls calls;
+    ScriptedServices services;
+    Form form(sampleWindow(calls), services);
+    Control& list = form.control("list");  // two columns
+    const std::vector<ListRow> given = {
+        {"600000", gbk("名称甲")},
+        {"000001"},                          // short: padded
+        {"300750", gbk("名称丙"), "extra"},  // long: cut
+        {},
+    };
+    for (const ListRow& row : given) {
+        const int index = list.appendRow();
+        for (std::size_t column = 0; column < row.size(); ++column)
+            list.setCell(index, static_cast<int>(column), row[column]);
+    }
+    const std::vector<ListRow> appended = list.rows();
+
+    list.appendRow();  // replaced along with the rest
+    list.replaceRows(given);
+    EXPECT_EQ(list.rows(), appended);
+    EXPECT_EQ(list.cell(2, 1), gbk("名称丙"));
+    EXPECT_EQ(list.cell(2, 2), "");
+
+    list.replaceRows({});
+    EXPECT_EQ(list.rowCount(), 0);
+}
+
 TEST(Form, RowDoubleClickReachesTheListsHandlerOnlyOnOneOfItsRows) {
     Calls calls;
     ScriptedServices services;
@@ -238,6 +266,7 @@ TEST(Form, ObserverSeesEveryChangeInOrder) {
     form.control("list").appendRow();
     form.control("list").setCell(0, 1, "y");
     form.control("list").clearRows();
+    form.control("list").replaceRows({{"a", "b"}, {"c"}});
     form.press("radioA2");
 
     const auto entry = [](const char* name, ControlChange change, int row, int column) {
@@ -250,6 +279,7 @@ TEST(Form, ObserverSeesEveryChangeInOrder) {
                                entry("list", ControlChange::RowAppended, 0, -1),
                                entry("list", ControlChange::CellText, 0, 1),
                                entry("list", ControlChange::RowsCleared, -1, -1),
+                               entry("list", ControlChange::RowsReplaced, -1, -1),
                                entry("radioA1", ControlChange::Checked, -1, -1),
                                entry("radioA2", ControlChange::Checked, -1, -1),
                            }));

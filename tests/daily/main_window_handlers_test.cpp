@@ -65,7 +65,7 @@ class ChangeLog : public FormObserver {
   public:
     void controlChanged(const Control& control, ControlChange change, int, int) override {
         if (change == ControlChange::CellText || change == ControlChange::RowAppended)
-            return;  // the fill itself shows as its clearing
+            return;  // a fill row by row shows as its clearing
         entries.push_back(control.name() + ":" + std::to_string(static_cast<int>(change)));
     }
     void windowBackgroundChanged() override {}
@@ -165,7 +165,7 @@ TEST_F(DailyWindow, BusyStateAndItsEndInOrder) {
                                   entry(ids::computeLabel, ControlChange::Caption)}));
     log.entries.clear();
     ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); }));
-    EXPECT_EQ(log.entries, (Texts{entry(ids::resultList, ControlChange::RowsCleared),
+    EXPECT_EQ(log.entries, (Texts{entry(ids::resultList, ControlChange::RowsReplaced),
                                   entry(ids::computeLabel, ControlChange::Enabled),
                                   entry(ids::computeLabel, ControlChange::Caption)}));
     EXPECT_EQ(control(ids::computeLabel).caption(), gbk("计算"));

@@ -93,8 +93,13 @@ TEST(ExportList, CasesThroughTheHandlers) {
             Form& form = running->form();
             fillResultList(program, form, c.rows);
             const auto rowsBefore = form.control(program.ids.resultList).rows();
+            const int backgroundRunsBefore = services.backgroundRuns;
 
             form.press(program.ids.exportLabel);
+
+            // The write, which waits for the disk, runs while the window stays alive.
+            EXPECT_EQ(services.backgroundRuns - backgroundRunsBefore,
+                      c.dialogAnswers.empty() ? 0 : 1);
 
             ASSERT_EQ(services.dialogRequests.size(), 1u);
             const FileDialogRequest& request = services.dialogRequests[0];

@@ -1,13 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/resources/embedded_data.h"
 #include "platform/music/fluidsynth_midi_player.h"
@@ -153,6 +159,92 @@ TEST(FluidSynthMidiPlayer, LoadsTheSoundFontBeforeTheFirstPlay) {
     FluidSynthMidiPlayer silent(missing);
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(silent.isReady());
+}
+
+TEST(FluidSynthMidiPlayer, TheLastOfQuickRequestsWins) {
+    struct Case {
+        const char* name;
+        std::vector<bool> requests;  // true: play, false: stop
+        bool playingAfter;
+    };
+    const Case cases[] = {
+        {"play, stop", {true, false}, false},
+        {"stop, play", {false, true}, true},
+        {"play, play", {true, true}, true},
+        {"play, play, stop", {true, true, false}, false},
+        {"play, stop, play", {true, false, true}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        FluidSynthMidiPlayer player(fileOutput(folder / "quick.wav"));
+        for (const bool play : c.requests) {
+            if (play)
+                player.play(std::string(resources::aboutSong()));
+            else
+                player.stop();
+        }
+        EXPECT_EQ(player.isPlaying(), c.playingAfter);
+    }
+}
+
+// Stopping a song while the device renders it must not free the song under the renderer (it
+// did: a crash in the device's thread, seen once in a long benchmark run). Many quick songs
+// give the race many chances; the sanitizer builds see a use after free at once.
+TEST(FluidSynthMidiPlayer, QuickSongsAndStopsLeaveNothingRunning) {
+    ScratchFolder folder;
+    const fs::path wav = folder / "quick.wav";
+    FluidSynthMidiPlayer player(fileOutput(wav));
+    for (int round = 0; round < 40; ++round) {
+        player.play(std::string(round % 2 ? resources::mainSong() : resources::aboutSong()));
+        EXPECT_TRUE(player.isPlaying());  // served: the device renders the song
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 5));
+        player.stop();
+    }
+    EXPECT_FALSE(player.isPlaying());
+    const auto stoppedAt = fs::exists(wav) ? fs::file_size(wav) : 0;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(fs::exists(wav) ? fs::file_size(wav) : 0, stoppedAt);
+}
+
+// A soundfont that is a FIFO keeps the player's load waiting until a writer comes: play and
+// stop must return meanwhile. They run on a thread of their own, so that a player that made
+// them wait fails the test instead of hanging it.
+TEST(FluidSynthMidiPlayer, RequestsReturnWhileTheSoundFontIsStillLoading) {
+    ScratchFolder folder;
+    const fs::path fifo = folder / "slow.sf2";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FluidSynthMidiPlayer::Options options = fileOutput(folder / "never.wav");
+    options.soundFont = fifo.string();
+    {
+        FluidSynthMidiPlayer player(options);
+        std::promise<void> returned;
+        std::thread requests([&] {
+            player.play(std::string(resources::mainSong()));
+            player.stop();
+            player.play(std::string(resources::aboutSong()));
+            returned.set_value();
+        });
+        const bool inTime = returned.get_future().wait_for(5s) == std::future_status::ready;
+        EXPECT_TRUE(inTime) << "a request waited for the soundfont";
+        // Each time the load opens the FIFO, a writer comes and goes at once: it reads an
+        // empty file, fails, and the player stays silent.
+        std::atomic<bool> served = false;
+        std::thread writers([&] {
+            while (!served) {
+                const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    close(writer);
+                std::this_thread::sleep_for(10ms);
+            }
+        });
+        requests.join();
+        EXPECT_FALSE(player.isPlaying());
+        EXPECT_FALSE(player.isReady());
+        served = true;
+        writers.join();
+    }
+    EXPECT_FALSE(fs::exists(folder / "never.wav"));
 }
 
 // Everything written to stderr while `work` runs.

@@ -58,6 +58,7 @@ TEST(DailyComputationOnQt, WorkerResultReachesTheListView) {
     EXPECT_EQ(static_cast<QLabel*>(window.widget->widgetOf(ids::computeLabel))->text(),
               QStringLiteral("   计算..."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.idle(); }, 10000));
+    QApplication::processEvents();  // the view learns of the rows at the next turn
 
     auto* view = static_cast<QTreeView*>(window.widget->widgetOf(ids::resultList));
     const int rows = view->model()->rowCount();

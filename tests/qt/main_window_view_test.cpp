@@ -222,6 +222,7 @@ TEST(MainWindowView, ListShowsTheFormsRowsThroughItsModel) {
     }
     auto* view = static_cast<QTreeView*>(shown.widget().widgetOf(tenday::ids::quoteList));
     QAbstractItemModel* model = view->model();
+    QApplication::processEvents();  // the view learns of the rows at the next turn
     ASSERT_EQ(model->rowCount(), 3000);
     EXPECT_EQ(model->data(model->index(2999, 0)).toString(), QStringLiteral("602999"));
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("名称"));

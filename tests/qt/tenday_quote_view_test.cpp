@@ -51,6 +51,7 @@ TEST(TenDayQuoteView, RankingFromTheServerShowsAndScreens) {
     QAbstractItemModel* right = model(ids::resultList);
     EXPECT_EQ(right->rowCount(), 0);
     QTest::mouseClick(widget.widgetOf(ids::computeLabel), Qt::LeftButton);
+    QApplication::processEvents();  // the view learns of the rows at the next turn
     ASSERT_GT(right->rowCount(), 0);
     ASSERT_EQ(right->rowCount(), static_cast<int>(program.screenedRecords.size()));
     for (int row = 0; row < right->rowCount(); ++row) {
