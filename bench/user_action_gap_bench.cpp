@@ -5,6 +5,7 @@
 // max_ui_gap_ms over all iterations; median_ui_gap_ms, the median of the iterations' longest
 // gaps, and least_ui_gap_ms, the smallest of them, which a machine shared with other work
 // disturbs less (the least disturbed run shows what the action itself costs);
+// first_ui_gap_ms, the first iteration's, and max_later_ui_gap_ms, the longest of the others;
 // max_ui_gap_cpu_ms counts the gaps in processor time of the user-interface thread, which
 // other work on the machine does not lengthen (but on a virtual machine it counts the time
 // the host took away too: there even a loop that does nothing sees steps of tens of ms).
@@ -130,6 +131,12 @@ void reportGaps(benchmark::State& state, const std::vector<Gap>& gaps,
         wall.push_back(gap.wallMs);
         longestCpu = std::max(longestCpu, gap.cpuMs);
     }
+    // The first time an action runs it meets cold caches (fonts, glyphs, pictures, first
+    // allocations); the later ones show what a user who repeats it sees.
+    state.counters[prefix + "first_ui_gap_ms"] = wall.front();
+    if (wall.size() > 1)
+        state.counters[prefix + "max_later_ui_gap_ms"] =
+            *std::max_element(wall.begin() + 1, wall.end());
     std::sort(wall.begin(), wall.end());
     state.counters[prefix + "max_ui_gap_ms"] = wall.back();
     state.counters[prefix + "median_ui_gap_ms"] = wall[wall.size() / 2];
