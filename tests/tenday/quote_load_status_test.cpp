@@ -12,8 +12,7 @@
 #include "common/charset.h"
 #include "platform/curl/curl_transport.h"
 #include "raw_http_server.h"
-#include "support/memory_file_system.h"
-#include "support/scripted_services.h"
+#include "support/started_tenday_window.h"
 #include "tenday/main_window.h"
 #include "tenday/main_window_ids.h"
 #include "tools/quote_server/quote_market.h"
@@ -24,19 +23,8 @@ namespace {
 using testing::RawHttpServer;
 namespace ids = tenday::ids;
 
-// The loader asks for the 15-second default; the tests cannot wait that long, so the
-// deadline is shortened on its way to curl.
-class ShortDeadlineTransport : public HttpTransport {
-  public:
-    HttpReply exchange(const HttpExchange& request) override {
-        HttpExchange shortened = request;
-        shortened.timeoutMilliseconds = 400;
-        return curl_->exchange(shortened);
-    }
-
-  private:
-    std::unique_ptr<HttpTransport> curl_ = makeCurlTransport();
-};
+// The loader's 15-second deadline, shortened for the tests.
+constexpr int kDeadlineMilliseconds = 400;
 
 int pageOf(const std::string& request) {
     const size_t at = request.find("&pn=");
@@ -46,21 +34,6 @@ int pageOf(const std::string& request) {
 RawHttpServer::Reply ok(const std::string& body) {
     return {RawHttpServer::response(200, body)};
 }
-
-// The main window after its start against `base`; the status caption in UTF-8.
-struct StartedWindow {
-    explicit StartedWindow(const std::string& base) {
-        program.newHttpTransport = [] { return std::make_unique<ShortDeadlineTransport>(); };
-        program.quoteBase = base;
-        form.fireCreated();
-    }
-    std::string status() const { return gbkToUtf8(form.control(ids::statusLine).caption()); }
-
-    ScriptedServices services;
-    MemoryFileSystem files;
-    tenday::TenDayProgram program{services, files};
-    Form form{tenday::mainWindow(program), services};
-};
 
 TEST(QuoteLoadStatus, TellsWhatTheLoadBroughtOrWhyNothingCame) {
     fixture::MarketShape shape;
@@ -127,7 +100,7 @@ TEST(QuoteLoadStatus, TellsWhatTheLoadBroughtOrWhyNothingCame) {
             RawHttpServer gone([](const std::string&) { return RawHttpServer::Reply{}; });
             base = gone.url("");
         }
-        StartedWindow window(base);
+        StartedTenDayWindow window(base, makeCurlTransport, kDeadlineMilliseconds);
         EXPECT_EQ(window.status(), c.status) << c.name;
         EXPECT_EQ(window.program.allRecords.size(), c.records) << c.name;
         EXPECT_EQ(window.form.control(ids::quoteList).rowCount(), static_cast<int>(c.records))

@@ -12,8 +12,7 @@
 #include "common/charset.h"
 #include "loopback_server.h"
 #include "platform/win32/winhttp_transport.h"
-#include "support/memory_file_system.h"
-#include "support/scripted_services.h"
+#include "support/started_tenday_window.h"
 #include "tenday/main_window.h"
 #include "tenday/main_window_ids.h"
 #include "tools/quote_server/quote_market.h"
@@ -24,38 +23,13 @@ namespace {
 using testing::LoopbackServer;
 namespace ids = tenday::ids;
 
-// The loader asks for the 15-second default; the tests cannot wait that long, so the
-// deadline is shortened on its way to WinHTTP.
-class ShortDeadlineTransport : public HttpTransport {
-  public:
-    HttpReply exchange(const HttpExchange& request) override {
-        HttpExchange shortened = request;
-        shortened.timeoutMilliseconds = 600;
-        return winHttp_->exchange(shortened);
-    }
-
-  private:
-    std::unique_ptr<HttpTransport> winHttp_ = win32::makeWinHttpTransport();
-};
+// The loader's 15-second deadline, shortened for the tests.
+constexpr int kDeadlineMilliseconds = 600;
 
 int pageOf(const std::string& request) {
     const size_t at = request.find("&pn=");
     return at == std::string::npos ? 0 : std::atoi(request.c_str() + at + 4);
 }
-
-struct StartedWindow {
-    explicit StartedWindow(const std::string& base) {
-        program.newHttpTransport = [] { return std::make_unique<ShortDeadlineTransport>(); };
-        program.quoteBase = base;
-        form.fireCreated();
-    }
-    std::string status() const { return gbkToUtf8(form.control(ids::statusLine).caption()); }
-
-    ScriptedServices services;
-    MemoryFileSystem files;
-    tenday::TenDayProgram program{services, files};
-    Form form{tenday::mainWindow(program), services};
-};
 
 TEST(QuoteLoadStatusOnWinHttp, SaysWhyNothingCame) {
     using Ending = LoopbackServer::Ending;
@@ -110,7 +84,7 @@ TEST(QuoteLoadStatusOnWinHttp, SaysWhyNothingCame) {
             LoopbackServer gone([](const std::string&) { return LoopbackServer::Reply{}; });
             base = gone.url("");
         }
-        StartedWindow window(base);
+        StartedTenDayWindow window(base, win32::makeWinHttpTransport, kDeadlineMilliseconds);
         EXPECT_EQ(window.status(), c.status) << c.name;
     }
 }
