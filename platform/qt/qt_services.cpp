@@ -31,6 +31,19 @@ QString nameFilter(const std::string& name, const std::string& patterns) {
     return toQString(name) + QStringLiteral(" (") + qtPatterns + QStringLiteral(")");
 }
 
+// The extension a save dialog gives a name typed without one, as the Windows dialog does when
+// asked for an empty default extension: that of the filter's first pattern ("*.txt" gives
+// "txt"), none for a pattern such as "*.*" or "*".
+QString defaultSuffixOf(const std::string& patterns) {
+    const QString first = toQString(patterns).section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QStringLiteral("*.")))
+        return {};
+    const QString extension = first.mid(2);
+    if (extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+        return {};
+    return extension;
+}
+
 // While background work runs: drops user input to every window of the program and turns a
 // close of `window` into one call of `onClose` and a hidden window, noting that the window
 // is to close when the work is done.
@@ -132,12 +145,23 @@ std::string QtServices::runFileDialog(const FileDialogRequest& request) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     QStringList filters;
-    for (std::size_t i = 0; i + 1 < request.filterPieces.size(); i += 2)
+    QStringList suffixes;
+    for (std::size_t i = 0; i + 1 < request.filterPieces.size(); i += 2) {
         filters << nameFilter(request.filterPieces[i], request.filterPieces[i + 1]);
+        suffixes << defaultSuffixOf(request.filterPieces[i + 1]);
+    }
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const int index = request.filterIndex - 1;
-        dialog.selectNameFilter(filters.value(index >= 0 && index < filters.size() ? index : 0));
+        const int chosen = index >= 0 && index < filters.size() ? index : 0;
+        dialog.selectNameFilter(filters.value(chosen));
+        if (save && request.emptyDefaultExtension) {
+            dialog.setDefaultSuffix(suffixes.value(chosen));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog, filters, suffixes](const QString& filter) {
+                                 dialog.setDefaultSuffix(suffixes.value(filters.indexOf(filter)));
+                             });
+        }
     }
     if (!request.defaultFileName.empty())
         dialog.selectFile(QString::fromUtf8(request.defaultFileName));
