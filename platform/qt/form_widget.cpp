@@ -16,6 +16,8 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "common/charset.h"
 #include "common/form/edit_box_view.h"
 #include "common/path_text.h"
@@ -53,6 +55,11 @@ std::vector<Utf8Path> droppedFilePaths(const QMimeData* data) {
 QString hyperlinkText(const std::string& caption) {
     return QStringLiteral("<a href=\"#\" style=\"color:#0000ff\">%1</a>")
         .arg(toQString(caption).toHtmlEscaped());
+}
+
+// A link takes clicks only where its text is, not over what lies beside it in its box.
+void fitLinkToText(QWidget* link) {
+    link->resize(std::min(link->width(), link->sizeHint().width()), link->height());
 }
 
 }  // namespace
@@ -222,6 +229,8 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
     if (!control.toolTip().empty())
         widget->setToolTip(toQString(control.toolTip()));
     widget->setFont(fontOf(definition.font));
+    if (definition.kind == ControlKind::HyperlinkLabel)
+        fitLinkToText(widget);
     widget->installEventFilter(this);
     widget->setEnabled(control.isEnabled());
     applyColours(control, widget);
@@ -283,9 +292,13 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
     switch (change) {
         case ControlChange::Caption:
             if (auto* label = qobject_cast<QLabel*>(widget)) {
-                label->setText(control.kind() == ControlKind::HyperlinkLabel
-                                   ? hyperlinkText(control.caption())
-                                   : toQString(control.caption()));
+                const bool link = control.kind() == ControlKind::HyperlinkLabel;
+                label->setText(link ? hyperlinkText(control.caption())
+                                    : toQString(control.caption()));
+                if (link) {
+                    label->resize(control.definition().width, label->height());
+                    fitLinkToText(label);
+                }
             }
             break;
         case ControlChange::ToolTip:

@@ -245,7 +245,7 @@ TEST_F(FormWindowTest, ControlsSitAtTheDefinitionsPositionsScaledByTheWindowsDpi
         {"secondRadio", 100, 8, 24, 32},  // inside the frame
         {"resultList", 300, 110, 280, 200},
     };
-    const int dpi = window_->dpi();
+    const int dpi = window_->layoutDpi();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HWND native = control(c.name);
