@@ -6,11 +6,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFont>
 #include <QSocketNotifier>
 
 #include "common/form/form.h"
 #include "platform/qt/form_widget.h"
+#include "platform/qt/window_faces.h"
 
 namespace kestrum {
 namespace {
@@ -70,8 +70,7 @@ class MainWindow : public FormWidget {
 
 QtApplication::QtApplication(int& argc, char** argv) {
     catchTerminationSignals();
-    // The windows are designed for this face; the substitute has the same Chinese glyphs.
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
+    substituteWindowFaces();
     application_ = std::make_unique<QApplication>(argc, argv);
 }
 

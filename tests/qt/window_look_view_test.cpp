@@ -1,0 +1,168 @@
+// The programs' windows as a user sees them on Linux: every text drawn without a box (the
+// face the windows name comes through fontconfig's stand-ins), every text whole within its
+// label, and no text over another text or over the picture.
+#include <gtest/gtest.h>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/about/about_window.h"
+#include "common/charset.h"
+#include "common/form/form.h"
+#include "daily/main_window.h"
+#include "daily/main_window_ids.h"
+#include "platform/qt/form_widget.h"
+#include "qt_test_support.h"
+#include "support/memory_file_system.h"
+#include "support/scripted_services.h"
+#include "tenday/main_window.h"
+#include "tenday/main_window_ids.h"
+
+namespace kestrum {
+namespace {
+
+// Both programs' windows in use: lists with a row, the status lines filled.
+struct ProgramWindows {
+    ProgramWindows() {
+        testApplication();
+        for (const std::string_view list : {tenday::ids::quoteList, tenday::ids::resultList}) {
+            Control& rows = tenDayForm.control(list);
+            rows.replaceRows({{"600000", gbk("浦发银行"), "7.5", "-1.2", gbk("12.3亿")}});
+        }
+        tenDayForm.control(tenday::ids::statusLine)
+            .setCaption(gbk("共3117只股票  数据时间 12-11 14:40"));
+        tenDayForm.control(tenday::ids::musicLabel).setCaption(gbk("★Maelis翻倍啦☆"));
+        dailyForm.control(daily::ids::importStatus)
+            .setCaption(gbk(
+                "资金流向：已导入 5500 行；阶段统计：已导入 5441 行；盈利预测：已导入 5434 行"));
+        dailyForm.control(daily::ids::resultList)
+            .replaceRows({{"600000", gbk("浦发银行"), "7.5", "1.2", gbk("1.05亿"), "-3.5", "12"}});
+        for (Form* form : all())
+            widgets.push_back(std::make_unique<FormWidget>(*form));
+    }
+    // The widgets go before the forms they show.
+    ~ProgramWindows() { widgets.clear(); }
+
+    std::vector<Form*> all() { return {&tenDayForm, &dailyForm, &tenDayAbout, &dailyAbout}; }
+
+    ScriptedServices services;
+    MemoryFileSystem files;
+    tenday::TenDayProgram tenDay{services, files};
+    daily::DailyProgram daily{services, files};
+    Form tenDayForm{tenday::mainWindow(tenDay), services};
+    Form dailyForm{daily::mainWindow(daily), services};
+    Form tenDayAbout{aboutWindow(AboutVariant::TenDay, files), services};
+    Form dailyAbout{aboutWindow(AboutVariant::Daily, files), services};
+    std::vector<std::unique_ptr<FormWidget>> widgets;
+};
+
+// What a widget shows as text: a label's, a list's cells, an edit box's.
+QString textShownBy(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QTextDocument plain;
+        plain.setHtml(label->text());
+        return label->textFormat() == Qt::RichText ? plain.toPlainText() : label->text();
+    }
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+        return edit->toPlainText();
+    QString text;
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                text += model->index(row, column).data().toString();
+        }
+    }
+    return text;
+}
+
+TEST(WindowFontsView, EveryTextHasItsGlyphsInTheFontItIsDrawnIn) {
+    ProgramWindows programs;
+    QString runTime;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        runTime += QChar(c);
+    runTime += QStringLiteral("…：；，。、（）“”？！★☆▼—");
+    for (std::size_t i = 0; i < programs.widgets.size(); ++i) {
+        const Form& form = *programs.all()[i];
+        for (const Control& control : form.controls()) {
+            QWidget* widget = programs.widgets[i]->widgetOf(control.name());
+            const QString text = textShownBy(widget);
+            if (text.isEmpty())
+                continue;
+            SCOPED_TRACE(control.name());
+            // The face asked for is the first stand-in fontconfig has.
+            EXPECT_EQ(QFontInfo(widget->font()).family(), QStringLiteral("WenQuanYi Micro Hei"));
+            const QFontMetrics metrics(widget->font());
+            for (const QChar c : text + runTime) {
+                if (c.unicode() < 0x20)
+                    continue;
+                EXPECT_TRUE(metrics.inFontUcs4(c.unicode()))
+                    << "U+" << std::hex << static_cast<unsigned>(c.unicode()) << " is a box";
+            }
+        }
+    }
+}
+
+// Where a label's text lies in the window: measured in its font at its width, placed as the
+// label aligns it.
+QRect textRectOf(const QLabel* label) {
+    const QFontMetrics metrics(label->font());
+    const QString text = label->textFormat() == Qt::RichText
+                             ? textShownBy(const_cast<QLabel*>(label))
+                             : label->text();
+    const int flags = static_cast<int>(label->alignment()) |
+                      (label->wordWrap() ? static_cast<int>(Qt::TextWordWrap) : 0);
+    const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 100000), flags, text);
+    int top = 0;
+    if (label->alignment() & Qt::AlignVCenter)
+        top = (label->height() - needed.height()) / 2;
+    const QPoint origin = label->mapTo(label->window(), QPoint(0, 0));
+    return QRect(origin.x() + needed.x(), origin.y() + std::max(0, top), needed.width(),
+                 needed.height());
+}
+
+// The texts of the about windows and of the daily window's import line (three tables opened
+// at once) show whole, and none lies over another text or over the picture.
+TEST(WindowLayoutView, TextsShowWholeAndNoneLiesOverAnotherOrOverThePicture) {
+    ProgramWindows programs;
+    for (std::size_t i : {1u, 2u, 3u}) {
+        const Form& form = *programs.all()[i];
+        FormWidget& window = *programs.widgets[i];
+        struct Shown {
+            std::string name;
+            QRect rect;
+        };
+        std::vector<Shown> shown;
+        for (const Control& control : form.controls()) {
+            QWidget* widget = window.widgetOf(control.name());
+            auto* label = qobject_cast<QLabel*>(widget);
+            if (control.kind() == ControlKind::PictureBox) {
+                shown.push_back({control.name(), widget->geometry()});
+                continue;
+            }
+            if (!label || control.caption().empty())
+                continue;
+            SCOPED_TRACE(gbkToUtf8(form.definition().title) + " " + control.name());
+            const QRect text = textRectOf(label);
+            EXPECT_LE(text.height(), label->height()) << "cut at the bottom";
+            EXPECT_LE(text.width(), label->width()) << "cut at the side";
+            shown.push_back({control.name(), text});
+        }
+        for (std::size_t a = 0; a < shown.size(); ++a) {
+            for (std::size_t b = a + 1; b < shown.size(); ++b)
+                EXPECT_FALSE(shown[a].rect.intersects(shown[b].rect))
+                    << shown[a].name << " and " << shown[b].name << " overlap";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrum
