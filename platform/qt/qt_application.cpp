@@ -10,6 +10,7 @@
 
 #include "common/form/form.h"
 #include "platform/qt/form_widget.h"
+#include "platform/qt/screen_fit.h"
 #include "platform/qt/window_faces.h"
 
 namespace kestrum {
@@ -78,7 +79,8 @@ QtApplication::~QtApplication() = default;
 
 int QtApplication::run(Form& mainForm) {
     MainWindow window(mainForm);
-    window.move(mainForm.definition().x, mainForm.definition().y);
+    window.move(
+        positionOnScreen({mainForm.definition().x, mainForm.definition().y}, window.size()));
     services_.registerWindow(mainForm, &window);
 
     QSocketNotifier* signalNotifier = nullptr;

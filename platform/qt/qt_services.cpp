@@ -20,6 +20,7 @@
 #include "common/midi_player.h"
 #include "platform/qt/form_widget.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/screen_fit.h"
 
 namespace kestrum {
 namespace {
@@ -201,7 +202,7 @@ void QtServices::runModal(WindowDefinition definition) {
     dialog.setModal(true);
     auto* content = new FormWidget(form, &dialog);
     dialog.setFixedSize(content->size());
-    dialog.move(form.definition().x, form.definition().y);
+    dialog.move(positionOnScreen({form.definition().x, form.definition().y}, content->size()));
     registerWindow(form, content);
     form.fireCreated();
     dialog.exec();

@@ -1,6 +1,7 @@
 // The programs' windows as a user sees them on Linux: every text drawn without a box (the
 // face the windows name comes through fontconfig's stand-ins), every text whole within its
-// label, and no text over another text or over the picture.
+// label, no text over another text or over the picture, and at 150 % every window on its
+// screen.
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -8,8 +9,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextDocument>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
 #include "platform/qt/form_widget.h"
+#include "platform/qt/screen_fit.h"
 #include "qt_test_support.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
@@ -160,6 +164,40 @@ TEST(WindowLayoutView, TextsShowWholeAndNoneLiesOverAnotherOrOverThePicture) {
             for (std::size_t b = a + 1; b < shown.size(); ++b)
                 EXPECT_FALSE(shown[a].rect.intersects(shown[b].rect))
                     << shown[a].name << " and " << shown[b].name << " overlap";
+        }
+    }
+}
+
+// Run on a 1920 x 1080 screen at 150 % (ctest's QtWindowsAt150Percent): each window grows
+// with the screen as far as the screen's work area allows, never below 100 % of its pixels,
+// and shows wholly on it where it is placed.
+TEST(HighDpiView, EveryWindowFitsTheScreenItOpensOn) {
+    testApplication();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen->devicePixelRatio();
+    if (ratio <= 1)
+        GTEST_SKIP() << "the screen is at 100 %";
+    const QRect area = screen->availableGeometry();
+    ProgramWindows programs;
+    for (std::size_t i = 0; i < programs.widgets.size(); ++i) {
+        const WindowDefinition& definition = programs.all()[i]->definition();
+        SCOPED_TRACE(gbkToUtf8(definition.title));
+        const FormWidget& window = *programs.widgets[i];
+        EXPECT_LE(window.layoutScale(), 1.0);
+        EXPECT_GE(window.layoutScale() * ratio, 1.0 - 1e-9) << "smaller than the design";
+        const QPoint at = positionOnScreen({definition.x, definition.y}, window.size());
+        const QRect outer(at, window.size() + frameEstimate());
+        EXPECT_TRUE(area.contains(outer))
+            << outer.width() << "x" << outer.height() << " at " << at.x() << "," << at.y();
+        // Its controls lie inside it, in fonts of the same scale.
+        for (const Control& control : programs.all()[i]->controls()) {
+            const QWidget* widget = window.widgetOf(control.name());
+            EXPECT_TRUE(window.rect().contains(widget->geometry()) ||
+                        !control.definition().parent.empty())
+                << control.name();
+            EXPECT_EQ(widget->font().pixelSize(),
+                      std::lround(control.definition().font.pixelHeight * window.layoutScale()))
+                << control.name();
         }
     }
 }
