@@ -39,7 +39,7 @@ QString defaultSuffixOf(const std::string& patterns) {
     const QString first = toQString(patterns).section(QLatin1Char(';'), 0, 0).trimmed();
     if (!first.startsWith(QStringLiteral("*.")))
         return {};
-    const QString extension = first.mid(2);
+    QString extension = first.mid(2);
     if (extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
         return {};
     return extension;
