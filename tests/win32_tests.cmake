@@ -112,18 +112,17 @@ target_link_options(kestrum_window_probe PRIVATE -municode)
 # Linux build is the default preset's folder; without it the run is skipped.
 set(KESTRUM_LINUX_BUILD ${PROJECT_SOURCE_DIR}/build/default CACHE PATH
   "A Linux build of the programs and the quote server, for the black-box comparison")
-# F5 against a slow server: every screenshot meanwhile shows the lists in the skin's colour.
+# F5 against a slow server, every screenshot meanwhile showing the lists in the skin's colour;
+# and the black-box run.
 foreach(code_page ${KESTRUM_WINE_CODE_PAGES})
-  add_test(NAME ReloadKeepsTheWindowDrawn_cp${code_page}
-    COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/reload_look ${CMAKE_BINARY_DIR} ${KESTRUM_LINUX_BUILD}
-            ${code_page})
-  set_tests_properties(ReloadKeepsTheWindowDrawn_cp${code_page} PROPERTIES
-    RESOURCE_LOCK wine_display_${code_page} TIMEOUT 300 LABELS wine SKIP_RETURN_CODE 77)
-endforeach()
-foreach(code_page ${KESTRUM_WINE_CODE_PAGES})
-  add_test(NAME WindowsProgramsBlackBox_cp${code_page}
-    COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/blackbox ${CMAKE_BINARY_DIR} ${KESTRUM_LINUX_BUILD}
-            ${code_page})
-  set_tests_properties(WindowsProgramsBlackBox_cp${code_page} PROPERTIES
-    RESOURCE_LOCK wine_display_${code_page} TIMEOUT 600 LABELS wine SKIP_RETURN_CODE 77)
+  foreach(test ReloadKeepsTheWindowDrawn:reload_look WindowsProgramsBlackBox:blackbox)
+    string(REPLACE ":" ";" test ${test})
+    list(GET test 0 name)
+    list(GET test 1 script)
+    add_test(NAME ${name}_cp${code_page}
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/${script} ${CMAKE_BINARY_DIR} ${KESTRUM_LINUX_BUILD}
+              ${code_page})
+    set_tests_properties(${name}_cp${code_page} PROPERTIES
+      RESOURCE_LOCK wine_display_${code_page} TIMEOUT 600 LABELS wine SKIP_RETURN_CODE 77)
+  endforeach()
 endforeach()

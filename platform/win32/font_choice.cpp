@@ -30,10 +30,9 @@ std::wstring runTimeCharacters() {
     return characters + L"…：；，。、（）“”？！★☆▼—";
 }
 
-std::size_t missingGlyphs(HDC dc, const std::wstring& face, std::wstring_view characters) {
+std::size_t missingGlyphs(HDC dc, HFONT font, std::wstring_view characters) {
     if (characters.empty())
         return 0;
-    HFONT font = fontOfFace(face, 16);
     if (!font)
         return characters.size();
     HGDIOBJ previous = SelectObject(dc, font);
@@ -42,10 +41,17 @@ std::size_t missingGlyphs(HDC dc, const std::wstring& face, std::wstring_view ch
         GetGlyphIndicesW(dc, characters.data(), static_cast<int>(characters.size()), glyphs.data(),
                          GGI_MARK_NONEXISTING_GLYPHS);
     SelectObject(dc, previous);
-    DeleteObject(font);
     if (converted == GDI_ERROR)
         return characters.size();
     return static_cast<std::size_t>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
+}
+
+std::size_t missingGlyphs(HDC dc, const std::wstring& face, std::wstring_view characters) {
+    HFONT font = fontOfFace(face, 16);
+    const std::size_t missing = missingGlyphs(dc, font, characters);
+    if (font)
+        DeleteObject(font);
+    return missing;
 }
 
 std::vector<std::wstring> fallbackFaces(HDC dc) {

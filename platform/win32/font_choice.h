@@ -24,8 +24,10 @@ namespace kestrum::win32 {
 // times) and the punctuation and signs the programs write into labels and lists as they run.
 std::wstring runTimeCharacters();
 
-// How many of `characters` the font that `face` gives at the GB2312 character set draws as
-// the missing glyph (a box). `dc` is any device context; its font is left as it was.
+// How many of `characters` `font` draws as the missing glyph (a box). `dc` is any device
+// context; its font is left as it was.
+std::size_t missingGlyphs(HDC dc, HFONT font, std::wstring_view characters);
+// The same for the font that `face` gives at the GB2312 character set.
 std::size_t missingGlyphs(HDC dc, const std::wstring& face, std::wstring_view characters);
 
 // The faces tried after the named one, in order, without repeats: the usual Chinese faces,

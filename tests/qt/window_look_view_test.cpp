@@ -17,54 +17,25 @@
 #include <string>
 #include <vector>
 
-#include "common/about/about_window.h"
 #include "common/charset.h"
-#include "common/form/form.h"
-#include "daily/main_window.h"
-#include "daily/main_window_ids.h"
 #include "platform/qt/form_widget.h"
 #include "platform/qt/screen_fit.h"
 #include "qt_test_support.h"
-#include "support/memory_file_system.h"
-#include "support/scripted_services.h"
-#include "tenday/main_window.h"
-#include "tenday/main_window_ids.h"
+#include "support/program_forms.h"
 
 namespace kestrum {
 namespace {
 
-// Both programs' windows in use: lists with a row, the status lines filled.
-struct ProgramWindows {
+// Both programs' windows in use, in Qt widgets.
+struct ProgramWindows : ProgramForms {
     ProgramWindows() {
         testApplication();
-        for (const std::string_view list : {tenday::ids::quoteList, tenday::ids::resultList}) {
-            Control& rows = tenDayForm.control(list);
-            rows.replaceRows({{"600000", gbk("浦发银行"), "7.5", "-1.2", gbk("12.3亿")}});
-        }
-        tenDayForm.control(tenday::ids::statusLine)
-            .setCaption(gbk("共3117只股票  数据时间 12-11 14:40"));
-        tenDayForm.control(tenday::ids::musicLabel).setCaption(gbk("★Maelis翻倍啦☆"));
-        dailyForm.control(daily::ids::importStatus)
-            .setCaption(gbk(
-                "资金流向：已导入 5500 行；阶段统计：已导入 5441 行；盈利预测：已导入 5434 行"));
-        dailyForm.control(daily::ids::resultList)
-            .replaceRows({{"600000", gbk("浦发银行"), "7.5", "1.2", gbk("1.05亿"), "-3.5", "12"}});
         for (Form* form : all())
             widgets.push_back(std::make_unique<FormWidget>(*form));
     }
     // The widgets go before the forms they show.
     ~ProgramWindows() { widgets.clear(); }
 
-    std::vector<Form*> all() { return {&tenDayForm, &dailyForm, &tenDayAbout, &dailyAbout}; }
-
-    ScriptedServices services;
-    MemoryFileSystem files;
-    tenday::TenDayProgram tenDay{services, files};
-    daily::DailyProgram daily{services, files};
-    Form tenDayForm{tenday::mainWindow(tenDay), services};
-    Form dailyForm{daily::mainWindow(daily), services};
-    Form tenDayAbout{aboutWindow(AboutVariant::TenDay, files), services};
-    Form dailyAbout{aboutWindow(AboutVariant::Daily, files), services};
     std::vector<std::unique_ptr<FormWidget>> widgets;
 };
 

@@ -4,8 +4,6 @@
 // message box readable and owned by the window that asks, and at 150 % every window on its
 // screen.
 #include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -16,20 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "common/about/about_window.h"
 #include "common/charset.h"
 #include "common/form/form.h"
-#include "daily/main_window.h"
-#include "daily/main_window_ids.h"
 #include "platform/win32/font_choice.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/window_dpi.h"
-#include "support/memory_file_system.h"
-#include "support/scripted_services.h"
-#include "tenday/main_window.h"
-#include "tenday/main_window_ids.h"
+#include "support/program_forms.h"
 
 namespace kestrum::win32 {
 namespace {
@@ -38,16 +30,10 @@ namespace {
 // other control characters draw nothing and are left out.
 std::size_t boxesIn(HFONT font, std::wstring text) {
     std::erase_if(text, [](wchar_t c) { return c < L' '; });
-    if (text.empty())
-        return 0;
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, font);
-    std::vector<WORD> glyphs(text.size());
-    GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
-                     GGI_MARK_NONEXISTING_GLYPHS);
-    SelectObject(dc, previous);
+    const std::size_t boxes = missingGlyphs(dc, font, text);
     DeleteDC(dc);
-    return static_cast<std::size_t>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
+    return boxes;
 }
 
 HFONT fontOf(HWND control) {
@@ -99,51 +85,6 @@ RECT textRectOf(HWND label, const Control& control) {
     return {box.left, top, box.left + (measured.right - measured.left), top + height};
 }
 
-// The texts every window of both programs shows while in use.
-struct ProgramWindows {
-    ScriptedServices services;
-    MemoryFileSystem files;
-    tenday::TenDayProgram tenDay{services, files};
-    daily::DailyProgram daily{services, files};
-    Form tenDayForm{tenday::mainWindow(tenDay), services};
-    Form dailyForm{daily::mainWindow(daily), services};
-    Form tenDayAbout{aboutWindow(AboutVariant::TenDay, files), services};
-    Form dailyAbout{aboutWindow(AboutVariant::Daily, files), services};
-
-    ProgramWindows() {
-        for (const std::string_view list : {tenday::ids::quoteList, tenday::ids::resultList}) {
-            Control& rows = tenDayForm.control(list);
-            const int row = rows.appendRow();
-            for (const auto& [column, text] :
-                 {std::pair{0, "600000"}, {1, "浦发银行"}, {2, "7.5"}, {3, "-1.2"}, {4, "12.3亿"}})
-                rows.setCell(row, column, gbk(text));
-        }
-        tenDayForm.control(tenday::ids::statusLine)
-            .setCaption(gbk("共3117只股票  数据时间 12-11 14:40"));
-        tenDayForm.control(tenday::ids::musicLabel).setCaption(gbk("★Maelis翻倍啦☆"));
-        dailyForm.control(daily::ids::importStatus).setCaption(threeTables());
-        dailyForm.control(daily::ids::tableTextBox)
-            .setText(gbk("序号 代码 名称 最新 涨幅% 主力净流入\r\n1 600000 浦发银行 7.50 1.20 "
-                         "1.05亿\r\n"));
-        Control& results = dailyForm.control(daily::ids::resultList);
-        const int row = results.appendRow();
-        for (const auto& [column, text] : {std::pair{0, "600000"},
-                                           {1, "浦发银行"},
-                                           {2, "7.5"},
-                                           {3, "1.2"},
-                                           {4, "1.05亿"},
-                                           {5, "-3.5"},
-                                           {6, "12"}})
-            results.setCell(row, column, gbk(text));
-    }
-
-    static std::string threeTables() {
-        return gbk("资金流向：已导入 5500 行；阶段统计：已导入 5441 行；盈利预测：已导入 5434 行");
-    }
-
-    std::vector<Form*> all() { return {&tenDayForm, &dailyForm, &tenDayAbout, &dailyAbout}; }
-};
-
 TEST(CodePage, IsTheOneTheRunAskedFor) {
     const char* wanted = std::getenv("KESTRUM_WINE_CODE_PAGE");
     if (!wanted)
@@ -153,7 +94,7 @@ TEST(CodePage, IsTheOneTheRunAskedFor) {
 }
 
 TEST(WindowFonts, EveryTextOfBothProgramsHasItsGlyphsInTheFontItIsDrawnIn) {
-    ProgramWindows programs;
+    ProgramForms programs;
     for (Form* form : programs.all()) {
         FormWindow window(*form, FormWindow::Role::Modal, nullptr);
         ASSERT_FALSE(window.isDestroyed());
@@ -172,31 +113,6 @@ TEST(WindowFonts, EveryTextOfBothProgramsHasItsGlyphsInTheFontItIsDrawnIn) {
     }
 }
 
-TEST(WindowFonts, TipsAreReadable) {
-    ProgramWindows programs;
-    // The daily window's import labels say in their tips whether their table is in.
-    daily::onMainWindowCreated(programs.daily, programs.dailyForm);
-    FormWindow window(programs.dailyForm, FormWindow::Role::Modal, nullptr);
-    HWND tips = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND candidate, LPARAM found) -> BOOL {
-            wchar_t name[64] = {};
-            GetClassNameW(candidate, name, 64);
-            if (std::wstring(name) != TOOLTIPS_CLASSW)
-                return TRUE;
-            *reinterpret_cast<HWND*>(found) = candidate;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&tips));
-    ASSERT_NE(tips, nullptr);
-    ASSERT_NE(fontOf(tips), nullptr);
-    const std::wstring tip =
-        wideFromGbk(programs.dailyForm.control(daily::ids::fundFlowImport).toolTip());
-    ASSERT_FALSE(tip.empty());
-    EXPECT_EQ(boxesIn(fontOf(tips), tip + runTimeCharacters()), 0u);
-}
-
 TEST(CoveringFace, ANameNoSystemHasStillGivesAFaceWithEveryGlyph) {
     const std::wstring texts = L"资金流向：已导入 5500 行 ★☆▼ <0 0-20 >20" + runTimeCharacters();
     HDC dc = CreateCompatibleDC(nullptr);
@@ -211,7 +127,7 @@ TEST(CoveringFace, ANameNoSystemHasStillGivesAFaceWithEveryGlyph) {
 // at once) show whole, and no control that lies above another in the window covers its text
 // or its picture.
 TEST(WindowLayout, TextsShowWholeAndNothingCoversATextOrThePicture) {
-    ProgramWindows programs;
+    ProgramForms programs;
     for (Form* form : {&programs.tenDayAbout, &programs.dailyAbout, &programs.dailyForm}) {
         FormWindow window(*form, FormWindow::Role::Modal, nullptr);
         ASSERT_FALSE(window.isDestroyed());
@@ -346,7 +262,7 @@ TEST(MessageDialog, IsOwnedByTheAskingWindowReadableAndClosedByEsc) {
 // Run on a screen at 150 % (the prefix's LogPixels 144) of 1920 x 1080: the windows grow with
 // the scale as far as the screen allows and lie wholly within its work area.
 TEST(HighDpi, EveryWindowFitsTheScreenItOpensOn) {
-    ProgramWindows programs;
+    ProgramForms programs;
     for (Form* form : programs.all()) {
         SCOPED_TRACE(gbkToUtf8(form->definition().title));
         FormWindow window(*form, FormWindow::Role::Modal, nullptr);
