@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
 #include "common/charset.h"
 #include "platform/curl/curl_transport.h"
 #include "raw_http_server.h"
@@ -51,7 +55,7 @@ struct LoadCase {
     int maxPages;
     fixture::PageSource pages;
     size_t records;
-    size_t requests;
+    int pagesRead;  // up to the page that ends the load
 };
 
 TEST(QuoteList, StopRules) {
@@ -117,12 +121,27 @@ TEST(QuoteList, StopRules) {
     HttpRequestObject request(curlTransportFactory());
     QuoteServer server(fixture::PageSource{});
     ASSERT_TRUE(server.listening());
+    int run = 0;
     for (const LoadCase& c : cases) {
         server.setPages(c.pages);
+        // Each case under a path of its own: a request asked ahead by the case before and
+        // cancelled may still reach the server late.
+        const std::string path = "/case" + std::to_string(++run);
         TenDayRecords records;
-        loadQuoteList(c.maxPages, request, server.base(), records);
+        loadQuoteList(c.maxPages, request, server.base() + path, records);
         EXPECT_EQ(records.size(), c.records) << c.name;
-        EXPECT_EQ(server.requests().size(), c.requests) << c.name;
+        // Every page up to the one that ends the load, and no more than three beyond it
+        // (asked ahead), never one beyond the last page.
+        std::multiset<int> asked;
+        for (const std::string& target : server.requests())
+            if (target.compare(0, path.size() + 1, path + "/") == 0)
+                asked.insert(std::atoi(target.c_str() + target.find("&pn=") + 4));
+        for (int p = 1; p <= c.pagesRead; ++p)
+            EXPECT_EQ(asked.count(p), 1u) << c.name << ", page " << p;
+        ASSERT_FALSE(asked.empty()) << c.name;
+        EXPECT_LE(*asked.rbegin(), std::min(c.pagesRead + 3, c.maxPages)) << c.name;
+        EXPECT_EQ(std::set<int>(asked.begin(), asked.end()).size(), asked.size())
+            << c.name << ": a page asked twice";
     }
 }
 

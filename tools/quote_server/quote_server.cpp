@@ -16,7 +16,8 @@ QuoteServer::QuoteServer(PageSource pages, int port)
     server_->set_tcp_nodelay(true);
     // An idle kept-alive connection holds up stopping the server for this long.
     server_->set_keep_alive_timeout(1);
-    server_->Get("/api/qt/clist/get",
+    // Under any path, so that a base address with a path of its own is served as well.
+    server_->Get(R"((/.*)?/api/qt/clist/get)",
                  [this](const httplib::Request& request, httplib::Response& response) {
                      std::string target = request.path;
                      if (!request.params.empty()) {
