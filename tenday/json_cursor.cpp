@@ -172,6 +172,27 @@ bool JsonCursor::readString(std::string& out) {
     }
 }
 
+bool JsonCursor::readStringView(std::string_view& text, std::string& scratch) {
+    const std::size_t start = at_ + 1;
+    std::size_t end = start;
+    while (end < text_.size()) {
+        const auto c = static_cast<unsigned char>(text_[end]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+            break;
+        ++end;
+    }
+    if (end < text_.size() && text_[end] == '"') {
+        text = text_.substr(start, end - start);
+        at_ = end + 1;
+        return true;
+    }
+    scratch.clear();
+    if (!readString(scratch))
+        return false;
+    text = scratch;
+    return true;
+}
+
 bool JsonCursor::skipString() {
     // Escapes are rare in what is passed over; one scratch text serves them all.
     thread_local std::string scratch;

@@ -60,6 +60,9 @@ class JsonCursor {
     bool readString(std::string& out);
     // A string passed over without keeping it.
     bool skipString();
+    // A string whose decoded text is `text`: a view of the bytes between its quotes when it
+    // holds no escape and nothing but ASCII, otherwise `scratch` holding the decoded text.
+    bool readStringView(std::string_view& text, std::string& scratch);
     bool readNumber(JsonNumber& number);
     // A number passed over: its grammar checked, its value not worked out.
     bool skipNumber();

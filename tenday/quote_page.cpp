@@ -152,13 +152,13 @@ class PageReader {
             cursor_.skipBlanks();
             if (cursor_.peek() != '"')
                 return cursor_.fail("expected a member name");
-            name_.clear();
-            if (!cursor_.readString(name_))
+            std::string_view name;
+            if (!cursor_.readStringView(name, name_))
                 return false;
             if (!cursor_.take(':'))
                 return cursor_.fail("expected ':'");
             cursor_.skipBlanks();
-            if (!member(name_))
+            if (!member(name))
                 return false;
             if (cursor_.take(','))
                 continue;
@@ -169,14 +169,14 @@ class PageReader {
     }
 
     bool readRoot() {
-        return readMembers(0, [this](const std::string& name) {
+        return readMembers(0, [this](std::string_view name) {
             if (name != "data")
                 return skipValue(1);
             // A name given again counts with its last value.
             rows_->clear();
             if (cursor_.peek() != '{')
                 return skipValue(1);
-            return readMembers(1, [this](const std::string& dataMember) {
+            return readMembers(1, [this](std::string_view dataMember) {
                 if (dataMember != "diff")
                     return skipValue(2);
                 rows_->clear();
@@ -215,7 +215,7 @@ class PageReader {
     }
 
     bool readRow(FieldValues& row) {
-        return readMembers(3, [this, &row](const std::string& name) {
+        return readMembers(3, [this, &row](std::string_view name) {
             const Field field = fieldNamed(name);
             if (field == kFieldCount)
                 return skipValue(4);
@@ -224,10 +224,18 @@ class PageReader {
     }
 
     bool readField(FieldValue& field) {
-        field = FieldValue();
+        // A name given again counts with its last value.
+        field.isNumber = false;
+        field.text.clear();
         switch (cursor_.peek()) {
-            case '"':
-                return cursor_.readString(field.text);
+            case '"': {
+                std::string_view text;
+                if (!cursor_.readStringView(text, field.text))
+                    return false;
+                if (text.data() != field.text.data())
+                    field.text.assign(text);
+                return true;
+            }
             case 't':
                 field.text = "true";
                 return cursor_.readWord("true");
@@ -259,7 +267,7 @@ class PageReader {
         switch (cursor_.peek()) {
             case '{':
                 return readMembers(
-                    depth, [this, depth](const std::string&) { return skipValue(depth + 1); });
+                    depth, [this, depth](std::string_view) { return skipValue(depth + 1); });
             case '[': {
                 if (!enter(depth))
                     return false;
@@ -362,7 +370,9 @@ QuotePage pageOf(std::vector<FieldValues>& fields) {
 
 std::optional<QuotePage> readQuotePage(std::string_view body) {
     body = body.substr(0, body.find('\0'));
-    std::vector<FieldValues> rows;
+    // Kept from page to page: its room is made once, not for every page.
+    thread_local std::vector<FieldValues> rows;
+    rows.clear();
     if (PageReader(body).read(rows))
         return pageOf(rows);
     if (isWellFormedUtf8(body))
