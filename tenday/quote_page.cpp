@@ -48,9 +48,10 @@ struct FieldValue {
 using FieldValues = std::array<FieldValue, kFieldCount>;
 
 // textToSingle of the number's shortest text: the nearest single, an infinity beyond the
-// single range; the texts of NaN and the infinities hold no digits and read as 0.
+// single range; the texts of NaN and the infinities hold no digits and read as 0, and -0
+// is written "0".
 float singleOf(double value) {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || value == 0)
         return 0;
     if (std::fabs(value) > std::numeric_limits<float>::max())
         return value > 0 ? std::numeric_limits<float>::infinity()
