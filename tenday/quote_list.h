@@ -65,6 +65,12 @@ struct QuoteLoadResult {
     std::int64_t dataTime = 0;
 };
 
+// Whether the load brought the whole ranking: it ended where the ranking ends (a row below
+// the minimum, or the last page), not at a failed or cancelled page.
+inline bool isWholeRanking(const QuoteLoadResult& result) {
+    return result.ending == QuoteLoadResult::Ending::Finished;
+}
+
 // Appends to `records` every stock of the ranking with at least kMinimumTenDayInflow, in
 // ranking order, fetching at most `maxPages` pages. An answer that is not JSON ends the load;
 // a page without rows is passed over; the first row below the minimum ends it. A code that an

@@ -65,6 +65,8 @@ TEST(QuoteLoadWindow, StartLoadsShowsAndReportsProgress) {
     window.fireCreated();
 
     ASSERT_EQ(program.allRecords.size(), 120u);
+    EXPECT_TRUE(isWholeRanking(program.lastQuoteLoad));
+    EXPECT_EQ(program.lastQuoteLoad.dataTime, 1765435200) << "12-11 14:40 in Beijing";
     const Control& left = window.control(ids::quoteList);
     ASSERT_EQ(left.rowCount(), 120);
     EXPECT_EQ(left.cell(0, 0), gbk(rows[0].code));
@@ -179,6 +181,7 @@ TEST(QuoteLoadWindow, CloseDuringTheLoadCancelsEveryPageInFlight) {
     window.fireCreated();
 
     EXPECT_EQ(program.allRecords.size(), 50u) << "the page before the close";
+    EXPECT_FALSE(isWholeRanking(program.lastQuoteLoad));
     EXPECT_EQ(gbkToUtf8(window.control(ids::statusLine).caption()),
               "共50只股票  数据时间 12-11 14:40，第2页已取消");
     // Pages 1 to 4 at once, page 5 perhaps in the moment between reading page 1 and the close.
@@ -221,10 +224,15 @@ TEST(QuoteLoadWindow, F5LoadsTheRankingAgain) {
     ASSERT_FALSE(program.batchRecords.empty());
 
     server->setPages(fixture::marketPages(newRanking));
+    // Under a path of its own: a page the first load asked ahead may still reach the server.
+    program.quoteBase = server->base() + "/again";
     window.pressKey(Key::F5);
     // Page 2 holds the first row below the minimum; pages 3 to 5 may have been asked ahead.
-    EXPECT_GE(server->requests().size(), 2u);
-    EXPECT_LE(server->requests().size(), 5u);
+    int asked = 0;
+    for (const std::string& target : server->requests())
+        asked += target.rfind("/again/", 0) == 0 ? 1 : 0;
+    EXPECT_GE(asked, 2);
+    EXPECT_LE(asked, 5);
     const Control& left = window.control(ids::quoteList);
     ASSERT_EQ(left.rowCount(), 70);
     EXPECT_EQ(left.cell(0, 0), gbk(newRanking[0].code));
