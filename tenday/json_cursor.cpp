@@ -194,9 +194,8 @@ bool JsonCursor::readStringView(std::string_view& text, std::string& scratch) {
 }
 
 bool JsonCursor::skipString() {
-    // Escapes are rare in what is passed over; one scratch text serves them all.
-    thread_local std::string scratch;
-    ++at_;  // '"'
+    std::string scratch;  // an escape's character, not kept
+    ++at_;                // '"'
     for (;;) {
         while (at_ < text_.size()) {
             const auto c = static_cast<unsigned char>(text_[at_]);

@@ -371,9 +371,7 @@ QuotePage pageOf(std::vector<FieldValues>& fields) {
 
 std::optional<QuotePage> readQuotePage(std::string_view body) {
     body = body.substr(0, body.find('\0'));
-    // Kept from page to page: its room is made once, not for every page.
-    thread_local std::vector<FieldValues> rows;
-    rows.clear();
+    std::vector<FieldValues> rows;
     if (PageReader(body).read(rows))
         return pageOf(rows);
     if (isWellFormedUtf8(body))
