@@ -162,9 +162,13 @@ TEST(QuoteList, HundredFullPagesMakeFiveThousandRecords) {
     loadQuoteList(100, request, server.base(), records,
                   [&progress](int p, size_t n) { progress.emplace_back(p, n); });
     EXPECT_EQ(records.size(), 5000u);
-    const auto requests = server.requests();
+    // Asked four at a time, so they may reach the server in another order.
+    auto requests = server.requests();
     ASSERT_EQ(requests.size(), 100u) << "no 101st request";
-    EXPECT_EQ(requests[99], quotePageUrl(100, ""));
+    std::set<std::string> expected;
+    for (int p = 1; p <= 100; ++p)
+        expected.insert(quotePageUrl(p, ""));
+    EXPECT_EQ(std::set<std::string>(requests.begin(), requests.end()), expected);
     ASSERT_EQ(progress.size(), 100u);
     EXPECT_EQ(progress[0], (std::pair<int, size_t>(1, 50)));
     EXPECT_EQ(progress[99], (std::pair<int, size_t>(100, 5000)));
