@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "common/number_text.h"
 #include "tenday/json_document.h"
 #include "tenday/quote_page.h"
@@ -27,20 +28,10 @@
 namespace {
 
 using namespace kestrum;
-using Clock = std::chrono::steady_clock;
+using bench::median;
+using bench::milliseconds;
 
 constexpr int kPages = 100;
-
-double milliseconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 size_t readAll(const std::vector<std::string>& pages) {
     size_t rows = 0;

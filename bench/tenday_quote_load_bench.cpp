@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "platform/curl/curl_transport.h"
 #include "tenday/http_request.h"
 #include "tenday/quote_list.h"
@@ -27,7 +28,8 @@
 namespace {
 
 using namespace kestrum;
-using Clock = std::chrono::steady_clock;
+using bench::median;
+using bench::milliseconds;
 
 constexpr int kPages = 100;
 constexpr int kBareInFlight = 4;
@@ -117,17 +119,6 @@ class MultiClient {
     CURLM* multi_;
     CURL* easy_[kBareInFlight];
 };
-
-double milliseconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 }  // namespace
 

@@ -139,37 +139,7 @@ long JsonCursor::readHex4() {
 }
 
 bool JsonCursor::readString(std::string& out) {
-    ++at_;  // '"'
-    for (;;) {
-        // Plain bytes are copied in runs.
-        const std::size_t runStart = at_;
-        while (at_ < text_.size()) {
-            const auto c = static_cast<unsigned char>(text_[at_]);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
-                break;
-            ++at_;
-        }
-        out.append(text_.substr(runStart, at_ - runStart));
-        if (at_ >= text_.size())
-            return fail("unterminated string");
-        const auto c = static_cast<unsigned char>(text_[at_]);
-        if (c == '"') {
-            ++at_;
-            return true;
-        }
-        if (c < 0x20)
-            return fail("control character in a string");
-        if (c >= 0x80) {
-            const std::size_t length = utf8SequenceLength(text_.substr(at_));
-            if (length == 0)
-                return fail("invalid UTF-8 in a string");
-            out.append(text_.substr(at_, length));
-            at_ += length;
-            continue;
-        }
-        if (!readEscape(out))
-            return false;
-    }
+    return scanString(&out);
 }
 
 bool JsonCursor::readStringView(std::string_view& text, std::string& scratch) {
@@ -194,15 +164,23 @@ bool JsonCursor::readStringView(std::string_view& text, std::string& scratch) {
 }
 
 bool JsonCursor::skipString() {
-    std::string scratch;  // an escape's character, not kept
+    return scanString(nullptr);
+}
+
+bool JsonCursor::scanString(std::string* out) {
+    std::string escaped;  // an escape's character when the string is not kept
     ++at_;                // '"'
     for (;;) {
+        // Plain bytes go in runs.
+        const std::size_t runStart = at_;
         while (at_ < text_.size()) {
             const auto c = static_cast<unsigned char>(text_[at_]);
             if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
                 break;
             ++at_;
         }
+        if (out != nullptr)
+            out->append(text_.substr(runStart, at_ - runStart));
         if (at_ >= text_.size())
             return fail("unterminated string");
         const auto c = static_cast<unsigned char>(text_[at_]);
@@ -216,11 +194,13 @@ bool JsonCursor::skipString() {
             const std::size_t length = utf8SequenceLength(text_.substr(at_));
             if (length == 0)
                 return fail("invalid UTF-8 in a string");
+            if (out != nullptr)
+                out->append(text_.substr(at_, length));
             at_ += length;
             continue;
         }
-        scratch.clear();
-        if (!readEscape(scratch))
+        escaped.clear();
+        if (!readEscape(out != nullptr ? *out : escaped))
             return false;
     }
 }

@@ -76,6 +76,8 @@ class JsonCursor {
   private:
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     bool scanNumber(std::string_view& token, bool& integral);
+    // A string, its text appended to `out` unless that is null.
+    bool scanString(std::string* out);
     long readHex4();
     bool readEscape(std::string& out);
 

@@ -8,13 +8,6 @@
 namespace kestrum {
 namespace {
 
-bool isAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 std::string numberText(const OrderedJson& value) {
     if (value.is_number_unsigned())
         return scriptNumberText(value.get<std::uint64_t>());
@@ -54,16 +47,23 @@ std::string plainText(const OrderedJson& value, int depth) {
 
 }  // namespace
 
+bool isAsciiText(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 std::string jsonValueText(const OrderedJson& value) {
     return plainText(value, 0);
 }
 
 std::string gbkFromUtf8Json(std::string_view utf8Text) {
-    return isAscii(utf8Text) ? std::string(utf8Text) : utf8ToGbk(utf8Text);
+    return isAsciiText(utf8Text) ? std::string(utf8Text) : utf8ToGbk(utf8Text);
 }
 
 std::string utf8JsonFromGbk(std::string_view gbkText) {
-    return isAscii(gbkText) ? std::string(gbkText) : gbkToUtf8(gbkText);
+    return isAsciiText(gbkText) ? std::string(gbkText) : gbkToUtf8(gbkText);
 }
 
 }  // namespace kestrum

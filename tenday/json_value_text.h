@@ -18,6 +18,9 @@ constexpr int kJsonMaxNesting = 512;
 // texts of its elements joined by ",". UTF-8.
 std::string jsonValueText(const OrderedJson& value);
 
+// Whether every byte is below 0x80: the same text in GBK and UTF-8.
+bool isAsciiText(std::string_view text);
+
 // UTF-8 to GBK and back; plain ASCII, which paths, codes and numbers are, passes unchanged.
 std::string gbkFromUtf8Json(std::string_view utf8Text);
 std::string utf8JsonFromGbk(std::string_view gbkText);

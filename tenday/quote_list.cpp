@@ -13,6 +13,7 @@
 #include "common/charset.h"
 #include "common/number_text.h"
 #include "tenday/http_request.h"
+#include "tenday/json_value_text.h"
 
 namespace kestrum {
 
@@ -33,13 +34,6 @@ std::string quotePageUrl(std::int32_t page, const std::string& base) {
 }
 
 namespace {
-
-bool isAsciiText(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
 
 // Whether an address may hold the byte as it is in its path.
 bool keepsInPath(unsigned char c) {

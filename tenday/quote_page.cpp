@@ -306,20 +306,13 @@ class PageReader {
     std::string name_;
 };
 
-bool isAscii(const std::string& text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 // Turns the texts into GBK, those that need it in one conversion: the converter reads each
 // character on its own, so a text converted between zero bytes comes out as it would alone.
 void convertToGbk(const std::vector<std::string*>& texts) {
     std::string joined;
     std::vector<std::string*> pending;
     for (std::string* text : texts) {
-        if (isAscii(*text))
+        if (isAsciiText(*text))
             continue;
         if (text->find('\0') != std::string::npos) {
             *text = utf8ToGbk(*text);
