@@ -63,7 +63,7 @@ std::string bypassedHosts() {
     const char* named = std::getenv("no_proxy");
     if (named == nullptr || *named == '\0')
         named = std::getenv("NO_PROXY");
-    const std::string list = named != nullptr ? named : "";
+    std::string list = named != nullptr ? named : "";
     if (list == "*")
         return list;
     return list + (list.empty() ? "" : ",") + "localhost,127.0.0.0/8,::1";
