@@ -23,8 +23,9 @@ namespace {
 using testing::RawHttpServer;
 namespace ids = tenday::ids;
 
-// The loader's 15-second deadline, shortened for the tests.
-constexpr int kDeadlineMilliseconds = 400;
+// The loader's 15-second deadline, shortened for the tests, yet long enough for four pages asked
+// at once from a server that answers one connection after another on a busy machine.
+constexpr int kDeadlineMilliseconds = 1000;
 
 int pageOf(const std::string& request) {
     const size_t at = request.find("&pn=");
