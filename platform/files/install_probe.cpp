@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/stale_temporary_files.h"
+
 namespace kestrum {
 namespace {
 
@@ -39,6 +41,7 @@ InstallLayout probeInstallLayout(const Utf8Path& programFolder,
         std::error_code error;
         std::filesystem::create_directories(layout.settingsFolder, error);
     }
+    removeStaleTemporaryFiles(layout.settingsFolder);
     return layout;
 }
 

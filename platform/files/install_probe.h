@@ -20,7 +20,8 @@ InstallFacts probeInstallFacts(const Utf8Path& programFolder, std::optional<Utf8
 
 // installLayout() of the probed facts; an installed program's settings folder is created
 // (with its parents) when it is missing. A folder that cannot be created is left to the
-// settings file, whose writing then fails quietly.
+// settings file, whose writing then fails quietly. What killed writes left in the settings
+// folder is removed (platform/files/stale_temporary_files.h).
 InstallLayout probeInstallLayout(const Utf8Path& programFolder,
                                  std::optional<Utf8Path> xdgConfigHome,
                                  std::optional<Utf8Path> home);

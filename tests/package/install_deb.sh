@@ -77,6 +77,14 @@ for pair in "kestrum_xun:Kestrum.旬.ini" "kestrum_ri:Kestrum.日.ini"; do
   run_program "$program" "$home" || fail "$program exited with $?"
   [ -d "$home/.config/kestrum" ] || fail "$program made no $home/.config/kestrum"
   [ ! -e "$home/.config/kestrum/$file" ] || fail "$program wrote settings it did not change"
+  # What a killed write of an ended process left there is removed at the next start.
+  (exit 0) &
+  ended=$!
+  wait "$ended"
+  stale="$home/.config/kestrum/.kestrum-$ended-0.tmp"
+  echo half >"$stale"
+  run_program "$program" "$home" || fail "$program exited with $?"
+  [ ! -e "$stale" ] || fail "$program left $stale"
   [ ! -e "$scratch/elsewhere/$file" ] || fail "$program wrote its settings into the start folder"
 
   # XDG_CONFIG_HOME is used when set, and the file there is read: a stored 2 stays 2 and the

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "common/charset.h"
+#include "common/platform/temporary_file_name.h"
 #include "support/settings_text.h"
 
 namespace kestrum {
@@ -267,7 +268,13 @@ TEST_F(ProgramStart, SettingsFileIsLeftAsItWasWhenTheSkinDidNotChange) {
     }
 }
 
-TEST_F(ProgramStart, ProgramRunsInAFolderGbkCannotName) {
+// A write killed half-way leaves its temporary file beside the settings file: the next start
+// removes it once its process has ended, also in a folder whose name GBK cannot hold.
+TEST_F(ProgramStart, StartRemovesWhatAKilledWriteLeftBesideTheProgram) {
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
     const char* const folders[] = {"表情 😀", "ไทย", "한국어"};
     for (const Program& program : kPrograms) {
         for (const char* folderName : folders) {
@@ -277,11 +284,20 @@ TEST_F(ProgramStart, ProgramRunsInAFolderGbkCannotName) {
             const fs::path executable = install(program);
             const fs::path settings = programFolder_ / program.settingsFile;
             writeWhole(settings, settingsText("2"));
+            const fs::path stale =
+                programFolder_ / temporaryFileName(static_cast<std::uint32_t>(ended), 0);
+            // This test's own process stands for a copy of the program that is still writing.
+            const fs::path live =
+                programFolder_ / temporaryFileName(static_cast<std::uint32_t>(getpid()), 0);
+            writeWhole(stale, "[设置]\r\n颜");
+            writeWhole(live, "[设置]\r\n颜");
 
             expectNormalExit(startAndClose(executable, elsewhere_), where);
+            EXPECT_FALSE(fs::exists(stale)) << where;
+            EXPECT_TRUE(fs::exists(live)) << where;
             EXPECT_EQ(readWhole(settings), settingsText("2")) << where;
             EXPECT_TRUE(fs::is_empty(elsewhere_)) << where << ": nothing in the start folder";
-            EXPECT_EQ(std::distance(fs::directory_iterator(programFolder_), {}), 2) << where;
+            EXPECT_EQ(std::distance(fs::directory_iterator(programFolder_), {}), 3) << where;
         }
     }
 }
