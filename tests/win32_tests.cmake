@@ -18,10 +18,7 @@ function(kestrum_add_wine_tests target)
     FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 endfunction()
 
-# The installed mode (settings in the user's configuration folder, data under the install
-# prefix) belongs to the Linux package; an unzipped Windows folder is always portable, so its
-# layout tests with their Linux folders stay in the Linux build.
-kestrum_add_test_folder(common LIBS kestrum_common EXCLUDE install_layout_test.cpp)
+kestrum_add_test_folder(common LIBS kestrum_common)
 kestrum_add_test_folder(daily LIBS kestrum_daily)
 kestrum_add_test_folder(main_windows LIBS kestrum_tenday kestrum_daily
   EXCLUDE installed_layout_test.cpp)
