@@ -8,6 +8,15 @@
 namespace kestrum {
 namespace {
 
+void expectLayout(const InstallLayout& layout, const InstallLayout& expected, const char* name) {
+    EXPECT_EQ(layout.installed, expected.installed) << name;
+    EXPECT_EQ(layout.settingsFolder, expected.settingsFolder) << name;
+    EXPECT_EQ(layout.dataFolder, expected.dataFolder) << name;
+    EXPECT_EQ(layout.exportStartFolder, expected.exportStartFolder) << name;
+    EXPECT_EQ(layout.openStartFolder, expected.openStartFolder) << name;
+    EXPECT_EQ(layout.userDataFolder, expected.userDataFolder) << name;
+}
+
 TEST(InstallLayout, ChoosesEachFolderFromTheFacts) {
     struct Case {
         const char* name;
@@ -61,15 +70,8 @@ TEST(InstallLayout, ChoosesEachFolderFromTheFacts) {
          {"/usr/bin", false, true, "/家/李/配置", "/家/李", unset},
          {true, "/家/李/配置/kestrum", share, "/家/李", share, "/家/李/.local/share/kestrum"}},
     };
-    for (const Case& c : cases) {
-        const InstallLayout layout = installLayout(c.facts);
-        EXPECT_EQ(layout.installed, c.expected.installed) << c.name;
-        EXPECT_EQ(layout.settingsFolder, c.expected.settingsFolder) << c.name;
-        EXPECT_EQ(layout.dataFolder, c.expected.dataFolder) << c.name;
-        EXPECT_EQ(layout.exportStartFolder, c.expected.exportStartFolder) << c.name;
-        EXPECT_EQ(layout.openStartFolder, c.expected.openStartFolder) << c.name;
-        EXPECT_EQ(layout.userDataFolder, c.expected.userDataFolder) << c.name;
-    }
+    for (const Case& c : cases)
+        expectLayout(installLayout(c.facts), c.expected, c.name);
 }
 
 TEST(InstallLayout, WindowsChoosesEachFolderFromTheFacts) {
@@ -119,15 +121,8 @@ TEST(InstallLayout, WindowsChoosesEachFolderFromTheFacts) {
          {true, "\\\\server\\profiles\\li\\Kestrum", programFiles, documents, programFiles,
           userData}},
     };
-    for (const Case& c : cases) {
-        const InstallLayout layout = windowsInstallLayout(c.facts);
-        EXPECT_EQ(layout.installed, c.expected.installed) << c.name;
-        EXPECT_EQ(layout.settingsFolder, c.expected.settingsFolder) << c.name;
-        EXPECT_EQ(layout.dataFolder, c.expected.dataFolder) << c.name;
-        EXPECT_EQ(layout.exportStartFolder, c.expected.exportStartFolder) << c.name;
-        EXPECT_EQ(layout.openStartFolder, c.expected.openStartFolder) << c.name;
-        EXPECT_EQ(layout.userDataFolder, c.expected.userDataFolder) << c.name;
-    }
+    for (const Case& c : cases)
+        expectLayout(windowsInstallLayout(c.facts), c.expected, c.name);
 }
 
 TEST(InstallLayout, SharedDataLiesBesideTheProgramsFolder) {
