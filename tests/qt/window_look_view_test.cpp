@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,15 +140,17 @@ TEST(WindowLayoutView, TextsShowWholeAndNoneLiesOverAnotherOrOverThePicture) {
     }
 }
 
-// Run on a 1920 x 1080 screen at 150 % (ctest's QtWindowsAt150Percent): each window grows
-// with the screen as far as the screen's work area allows, never below 100 % of its pixels,
-// and shows wholly on it where it is placed.
+// Each window grows with its screen's scaling as far as the screen's work area allows, never
+// below 100 % of the screen's pixels, and shows wholly on the screen where it is placed when
+// it fits there at 100 %. ctest's QtWindowsAt150Percent runs it on a 1920 x 1080 screen at 150 %
+// (KESTRUM_EXPECTED_SCALE says so); the other runs have an unscaled screen.
 TEST(HighDpiView, EveryWindowFitsTheScreenItOpensOn) {
     testApplication();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double ratio = screen->devicePixelRatio();
-    if (ratio <= 1)
-        GTEST_SKIP() << "the screen is at 100 %";
+    if (const char* expected = std::getenv("KESTRUM_EXPECTED_SCALE")) {
+        ASSERT_DOUBLE_EQ(ratio, std::atof(expected)) << "the screen is not scaled as asked";
+    }
     const QRect area = screen->availableGeometry();
     ProgramWindows programs;
     for (std::size_t i = 0; i < programs.widgets.size(); ++i) {
@@ -156,10 +159,17 @@ TEST(HighDpiView, EveryWindowFitsTheScreenItOpensOn) {
         const FormWidget& window = *programs.widgets[i];
         EXPECT_LE(window.layoutScale(), 1.0);
         EXPECT_GE(window.layoutScale() * ratio, 1.0 - 1e-9) << "smaller than the design";
+        const QSize frame = frameEstimate();
+        // At 100 % the design takes its own number of the screen's pixels.
+        const bool fitsAtFullSize =
+            std::lround(definition.width / ratio) + frame.width() <= area.width() &&
+            std::lround(definition.height / ratio) + frame.height() <= area.height();
         const QPoint at = positionOnScreen({definition.x, definition.y}, window.size());
-        const QRect outer(at, window.size() + frameEstimate());
-        EXPECT_TRUE(area.contains(outer))
-            << outer.width() << "x" << outer.height() << " at " << at.x() << "," << at.y();
+        const QRect outer(at, window.size() + frame);
+        if (fitsAtFullSize) {
+            EXPECT_TRUE(area.contains(outer))
+                << outer.width() << "x" << outer.height() << " at " << at.x() << "," << at.y();
+        }
         // Its controls lie inside it, in fonts of the same scale.
         for (const Control& control : programs.all()[i]->controls()) {
             const QWidget* widget = window.widgetOf(control.name());

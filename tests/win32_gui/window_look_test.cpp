@@ -259,16 +259,19 @@ TEST(MessageDialog, IsOwnedByTheAskingWindowReadableAndClosedByEsc) {
     services.unregisterWindow(form);
 }
 
-// Run on a screen at 150 % (the prefix's LogPixels 144) of 1920 x 1080: the windows grow with
-// the scale as far as the screen allows and lie wholly within its work area.
+// The windows grow with the screen's scaling as far as the screen allows and lie wholly
+// within its work area. ctest's kestrum_test_win32_gui_150_percent runs this on a 1920 x 1080
+// screen at 150 % (the prefix's LogPixels 144; KESTRUM_EXPECTED_DPI says so), the other runs
+// on an unscaled 1280 x 1024 one.
 TEST(HighDpi, EveryWindowFitsTheScreenItOpensOn) {
     ProgramForms programs;
     for (Form* form : programs.all()) {
         SCOPED_TRACE(gbkToUtf8(form->definition().title));
         FormWindow window(*form, FormWindow::Role::Modal, nullptr);
         ASSERT_FALSE(window.isDestroyed());
-        if (window.dpi() <= 96)
-            GTEST_SKIP() << "the screen is at 100 %";
+        if (const char* expected = std::getenv("KESTRUM_EXPECTED_DPI")) {
+            ASSERT_EQ(window.dpi(), std::atoi(expected)) << "the screen is not scaled as asked";
+        }
         window.show();
         RECT outer = {};
         GetWindowRect(window.handle(), &outer);
@@ -277,16 +280,19 @@ TEST(HighDpi, EveryWindowFitsTheScreenItOpensOn) {
         EXPECT_GE(outer.top, area.top);
         EXPECT_LE(outer.right, area.right);
         EXPECT_LE(outer.bottom, area.bottom);
-        EXPECT_GT(window.layoutDpi(), 96) << "grown with the screen";
         EXPECT_LE(window.layoutDpi(), window.dpi());
+        if (window.dpi() > 96) {
+            EXPECT_GT(window.layoutDpi(), 96) << "grown with the screen";
+        }
         // The controls and fonts follow the layout: the bottom row is inside the window.
         RECT client = {};
         GetClientRect(window.handle(), &client);
         for (const Control& control : form->controls()) {
-            const RECT rect = rectInParent(window.controlHandle(control.name()));
             if (!control.definition().parent.empty())
                 continue;
+            const RECT rect = rectInParent(window.controlHandle(control.name()));
             EXPECT_LE(rect.bottom, client.bottom) << control.name();
+            EXPECT_LE(rect.right, client.right) << control.name();
         }
     }
 }
