@@ -1,9 +1,10 @@
 #include "platform/files/install_probe.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+
+#include "support/without_file_privileges.h"
 
 namespace kestrum {
 namespace {
@@ -57,17 +58,21 @@ TEST_F(InstallProbeTest, WritableFolderWithoutInstalledDataStaysPortable) {
 }
 
 TEST_F(InstallProbeTest, ReadOnlyFolderIsSeenAsNotWritable) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not stop the superuser";
     const fs::path copy = root_ / "copy";
     fs::create_directories(copy);
     fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_exec);
 
-    const InstallFacts facts = probeInstallFacts(pathOf(copy), std::nullopt, pathOf(home_));
+    // As a user meets the folder; the writable one beside it shows the probe can say yes.
+    const std::string seen = inChildWithoutFilePrivileges([&] {
+        const InstallFacts facts = probeInstallFacts(pathOf(copy), std::nullopt, pathOf(home_));
+        const InstallFacts control = probeInstallFacts(pathOf(home_), std::nullopt, pathOf(home_));
+        return std::string(facts.programFolderWritable ? "writable" : "read-only") +
+               (facts.sharedDataPresent ? ", shared data" : ", no shared data") + "; beside it " +
+               (control.programFolderWritable ? "writable" : "read-only");
+    });
     fs::permissions(copy, fs::perms::owner_all);
 
-    EXPECT_FALSE(facts.programFolderWritable);
-    EXPECT_FALSE(facts.sharedDataPresent);
+    EXPECT_EQ(seen, "read-only, no shared data; beside it writable");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "common/charset.h"
 #include "common/platform/temporary_file_name.h"
 #include "support/settings_text.h"
+#include "support/without_file_privileges.h"
 
 namespace kestrum {
 namespace {
@@ -147,6 +148,8 @@ struct StartOptions {
     std::string quoteBase = "http://127.0.0.1:9";
     // Asked to close only once this holds (and the program catches the signal).
     std::function<bool()> readyToClose;
+    // File permissions stop the program as they stop an ordinary user.
+    bool withoutFilePrivileges = false;
 };
 
 // Starts the program in `workingFolder`, lets it come up, asks it to close and waits for it.
@@ -156,6 +159,8 @@ Outcome startAndClose(const fs::path& executable, const fs::path& workingFolder,
     if (pid == 0) {
         if (chdir(workingFolder.c_str()) != 0)
             _exit(120);
+        if (options.withoutFilePrivileges && !dropFilePrivileges())
+            _exit(122);
         // On a display when there is one (the Xvfb run of these tests), offscreen otherwise.
         if (!std::getenv("DISPLAY"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -315,22 +320,23 @@ TEST_F(ProgramStart, SettingsPathThatIsAFolderLeavesTheProgramWorking) {
 }
 
 TEST_F(ProgramStart, ReadOnlySettingsFileIsKeptAndAReadOnlyFolderSendsSettingsHome) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not stop the superuser";
+    StartOptions options;
+    options.withoutFilePrivileges = true;
     for (const Program& program : kPrograms) {
         const fs::path executable = install(program);
         const fs::path settings = programFolder_ / program.settingsFile;
-        const std::string kept = settingsText("2") + gbk("[其他]\r\nk=v\r\n");
+        // A program free to write would rewrite the full-width 2 as "2".
+        const std::string kept = settingsText(gbk("２")) + gbk("[其他]\r\nk=v\r\n");
         writeWhole(settings, kept);
         fs::permissions(settings, fs::perms::owner_read);
-        expectNormalExit(startAndClose(executable, elsewhere_), program.name);
+        expectNormalExit(startAndClose(executable, elsewhere_, options), program.name);
         EXPECT_EQ(readWhole(settings), kept) << program.name;
         fs::remove(settings);
 
         // A folder the program cannot write counts as installed: the settings go to the
         // user's configuration folder, which is made ready at start.
         fs::permissions(programFolder_, fs::perms::owner_read | fs::perms::owner_exec);
-        expectNormalExit(startAndClose(executable, elsewhere_), program.name);
+        expectNormalExit(startAndClose(executable, elsewhere_, options), program.name);
         EXPECT_FALSE(fs::exists(settings)) << program.name;
         EXPECT_TRUE(fs::is_directory(home_ / ".config" / "kestrum")) << program.name;
         fs::permissions(programFolder_, fs::perms::owner_all);
