@@ -228,7 +228,7 @@ bool addHeaders(HINTERNET request, const HttpExchange& exchange) {
         // A line break inside a header would start a header of its own.
         if ((name + value).find_first_of("\r\n") != std::string::npos)
             continue;
-        const std::wstring line = wideFromGbk(name + ": " + value);
+        const std::wstring line = wideFromGbk(std::string(name).append(": ").append(value));
         if (!WinHttpAddRequestHeaders(request, line.c_str(), static_cast<DWORD>(line.size()),
                                       WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE))
             return false;
