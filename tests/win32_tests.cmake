@@ -136,5 +136,7 @@ if(TARGET kestrum_windows_downloads)
   add_test(NAME WindowsSetupInstallsAndUninstalls
     COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/setup_install ${CMAKE_BINARY_DIR}
             ${KESTRUM_WINDOWS_SETUP})
-  set_tests_properties(WindowsSetupInstallsAndUninstalls PROPERTIES TIMEOUT 600 LABELS wine)
+  # Alone among the tests with windows: on two cores the black-box run's timed clicks suffer.
+  set_tests_properties(WindowsSetupInstallsAndUninstalls PROPERTIES
+    RESOURCE_LOCK wine_display TIMEOUT 600 LABELS wine)
 endif()
