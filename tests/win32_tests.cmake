@@ -136,7 +136,8 @@ if(TARGET kestrum_windows_downloads)
   add_test(NAME WindowsSetupInstallsAndUninstalls
     COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/setup_install ${CMAKE_BINARY_DIR}
             ${KESTRUM_WINDOWS_SETUP})
-  # Alone among the tests with windows: on two cores the black-box run's timed clicks suffer.
+  # Alone among the tests with windows (those of both code pages and at 150 %): on two cores
+  # the black-box run's timed clicks suffer.
   set_tests_properties(WindowsSetupInstallsAndUninstalls PROPERTIES
-    RESOURCE_LOCK wine_display TIMEOUT 600 LABELS wine)
+    RESOURCE_LOCK "wine_display_936;wine_display_1252;wine_display_150" TIMEOUT 600 LABELS wine)
 endif()
