@@ -40,6 +40,8 @@ TEST_F(InstallProbeTest, InstalledTreeKeepsSettingsInANewConfigFolder) {
     EXPECT_TRUE(layout.installed);
     EXPECT_EQ(layout.settingsFolder, pathOf(home_ / ".config" / "kestrum"));
     EXPECT_TRUE(fs::is_directory(home_ / ".config" / "kestrum"));
+    EXPECT_EQ(layout.userDataFolder, pathOf(home_ / ".local" / "share" / "kestrum"));
+    EXPECT_TRUE(fs::is_directory(home_ / ".local" / "share" / "kestrum"));
     EXPECT_EQ(layout.dataFolder, pathOf(root_ / "前缀" / "share" / "kestrum"));
 }
 
@@ -52,6 +54,7 @@ TEST_F(InstallProbeTest, WritableFolderWithoutInstalledDataStaysPortable) {
     EXPECT_FALSE(layout.installed);
     EXPECT_EQ(layout.settingsFolder, pathOf(build));
     EXPECT_FALSE(fs::exists(home_ / ".config"));
+    EXPECT_FALSE(fs::exists(home_ / ".local"));
 }
 
 TEST_F(InstallProbeTest, ReadOnlyFolderIsSeenAsNotWritable) {
