@@ -239,7 +239,7 @@ class ProgramStart : public testing::Test {
         fs::remove_all(root_);
     }
     fs::path install(const Program& program) {
-        const fs::path copy = programFolder_ / fs::path(program.executable).filename();
+        fs::path copy = programFolder_ / fs::path(program.executable).filename();
         fs::copy_file(program.executable, copy, fs::copy_options::overwrite_existing);
         return copy;
     }
