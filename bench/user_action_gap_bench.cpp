@@ -64,7 +64,7 @@ using namespace kestrum;
 namespace fs = std::filesystem;
 
 constexpr int kRows = 5000;
-constexpr std::size_t kTableBytes = 700 * 1024;
+constexpr std::size_t kTableBytes = std::size_t{700} * 1024;
 // How long the event loop keeps running after an action has done what it shows: later turns
 // (a deferred fill, the paint of a new list) belong to the action too.
 constexpr qint64 kSettleMs = 200;
@@ -78,8 +78,7 @@ class AnsweringServices : public QtServices {
     FluidSynthMidiPlayer programPlayer;
 
     Utf8Path runFileDialog(const FileDialogRequest& request) override {
-        const Utf8Path answer =
-            request.kind == FileDialogRequest::Kind::Open ? openAnswer : saveAnswer;
+        Utf8Path answer = request.kind == FileDialogRequest::Kind::Open ? openAnswer : saveAnswer;
         if (request.chosenPaths != nullptr)
             *request.chosenPaths = {answer};
         return answer;
@@ -153,8 +152,8 @@ void reportGaps(benchmark::State& state, const std::vector<Gap>& gaps,
 
 // Registers a benchmark that runs `prepare` (not watched) and then watches `act` until `done`.
 void registerAction(
-    const std::string& name, std::function<void()> prepare, std::function<void()> act,
-    std::function<bool()> done = [] { return true; }) {
+    const std::string& name, const std::function<void()>& prepare, const std::function<void()>& act,
+    const std::function<bool()>& done = [] { return true; }) {
     benchmark::RegisterBenchmark(name.c_str(),
                                  [=](benchmark::State& state) {
                                      std::vector<Gap> gaps;
@@ -209,7 +208,7 @@ void registerSkinChange(const std::string& name, FormWidget& window, std::string
 // The first play of a player that has just been made (its soundfont loaded, as when the user
 // clicks a while after the start), then the stop; `drivers` as the player tries them.
 void registerMusic(const std::string& name, AnsweringServices& services, FormWidget& window,
-                   std::string_view label, std::vector<std::string> drivers,
+                   std::string_view label, const std::vector<std::string>& drivers,
                    const fs::path& folder) {
     auto makePlayer = [&services, drivers, folder] {
         FluidSynthMidiPlayer::Options options;
@@ -373,7 +372,7 @@ void registerSlowReload(const std::string& name, AnsweringServices& services, Fi
 
 fs::path writeScratchFile(const fs::path& folder, const std::string& name,
                           const std::string& bytes) {
-    const fs::path path = folder / name;
+    fs::path path = folder / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }

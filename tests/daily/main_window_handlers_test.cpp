@@ -356,7 +356,7 @@ TEST_F(DailyWindow, ComputesOnTheTextsOfTheClick) {
 
 TEST_F(DailyWindow, ThreadThatCannotStartReturnsToIdleAndTellsTheUser) {
     importAll({{"A", gbk("1亿"), "-3", "0"}, {"B", gbk("2亿"), "-1", "0"}});
-    program.worker.setThreadStarter([](std::function<void()>) -> std::thread {
+    program.worker.setThreadStarter([](const std::function<void()>&) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     });
     form.press(ids::computeLabel);

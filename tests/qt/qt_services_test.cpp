@@ -31,7 +31,7 @@ void whenModalShows(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), tries] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal && ++*tries < 500)
             return;
