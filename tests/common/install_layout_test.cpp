@@ -87,7 +87,7 @@ TEST(InstallLayout, WindowsChoosesEachFolderFromTheFacts) {
     const Utf8Path userData = local + "\\Kestrum";
     const Utf8Path programFiles = "C:\\Program Files\\Kestrum";
     const Utf8Path perUser = local + "\\Programs\\Kestrum";
-    const Utf8Path unzipped = "D:\\股票 😀\\Kestrum-1.0.0";
+    const Utf8Path unzipped = "D:\\股票 😀\\Kestrum-1.2.0";
     const Case cases[] = {
         {"unzipped into a writable folder: portable",
          {unzipped, true, false, roaming, local, documents},
