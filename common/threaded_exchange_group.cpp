@@ -92,7 +92,9 @@ class ThreadedExchangeGroup : public HttpExchangeGroup {
                 made = true;
             }
             HttpReply reply;
-            if (transport != nullptr)
+            if (job->stop.cancelled())
+                reply.outcome = HttpOutcome::Cancelled;  // ended before its turn came
+            else if (transport != nullptr)
                 reply = transport->exchange(job->request);
             else
                 reply.outcome = HttpOutcome::NoConnection;
