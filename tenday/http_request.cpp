@@ -170,6 +170,27 @@ HttpExchange HttpRequestObject::exchangeFor(const std::string& givenUrl,
     return exchange;
 }
 
+HttpExchange HttpRequestObject::exchangeLike(const HttpExchange& like, const std::string& givenUrl,
+                                             const FetchParameters& parameters) const {
+    // Headers from the caller's texts (cookies, extra lines) are read again each time; so is
+    // an address holding a blank or a control byte, which the header text would trim or
+    // split.
+    const bool plainAddress = std::all_of(givenUrl.begin(), givenUrl.end(), [](char c) {
+        return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    if (!parameters.addDefaultHeaders || !parameters.extraHeaders.empty() ||
+        parameters.cookies != nullptr || !plainAddress)
+        return exchangeFor(givenUrl, parameters);
+    HttpExchange exchange = like;
+    exchange.url = withoutUserInformation(givenUrl);
+    const auto referer = std::find_if(exchange.headers.begin(), exchange.headers.end(),
+                                      [](const auto& header) { return header.first == "Referer"; });
+    if (referer == exchange.headers.end())
+        return exchangeFor(givenUrl, parameters);
+    referer->second = refererOf(exchange.url);
+    return exchange;
+}
+
 std::string HttpRequestObject::fetch(const std::string& url,
                                      const FetchParameters& parameters) const {
     std::unique_ptr<HttpTransport> ownTransport;

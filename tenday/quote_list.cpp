@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "common/cancellation.h"
@@ -131,8 +132,15 @@ class PagesAhead {
             FetchParameters parameters;
             parameters.cancellation = cancellation_;
             parameters.maxBodyBytes = kMaxQuotePageBytes;
-            group_->start(static_cast<std::size_t>(next_),
-                          request_.exchangeFor(quotePageUrl(next_, base_), parameters));
+            const std::string url = quotePageUrl(next_, base_);
+            // Every page's request is the first one's with another address.
+            if (!first_) {
+                first_ = request_.exchangeFor(url, parameters);
+                group_->start(static_cast<std::size_t>(next_), *first_);
+            } else {
+                group_->start(static_cast<std::size_t>(next_),
+                              request_.exchangeLike(*first_, url, parameters));
+            }
         }
     }
 
@@ -163,6 +171,7 @@ class PagesAhead {
     // Ends the requests still in flight when the load ends.
     const std::unique_ptr<HttpExchangeGroup> group_;
     std::int32_t next_ = 1;  // the next page to ask for
+    std::optional<HttpExchange> first_;
     std::map<std::int32_t, HttpReply> answers_;
 };
 
