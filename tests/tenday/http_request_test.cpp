@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "platform/curl/curl_transport.h"
@@ -483,16 +484,16 @@ namespace kestrum {
 namespace {
 
 std::string describe(const HttpExchange& exchange) {
-    std::string text = exchange.verb + " " + exchange.url + "\n";
+    std::ostringstream text;
+    text << exchange.verb << ' ' << exchange.url << '\n';
     for (const auto& [name, value] : exchange.headers)
-        text += name + ": " + value + "\n";
-    text += "body " + exchange.body + "\ntimeout " +
-            (exchange.timeoutMilliseconds ? std::to_string(*exchange.timeoutMilliseconds) : "-") +
-            "\nproxy " + exchange.proxy + "\nmax " + std::to_string(exchange.maxBodyBytes) +
-            "\nredirects " + std::to_string(exchange.followRedirects) + "\ncredentials " +
-            std::to_string(exchange.hasCredentials) + " " + exchange.user + " " +
-            exchange.password + " " + std::to_string(exchange.credentialsTarget) + "\n";
-    return text;
+        text << name << ": " << value << '\n';
+    text << "body " << exchange.body << "\ntimeout "
+         << (exchange.timeoutMilliseconds ? *exchange.timeoutMilliseconds : -1) << "\nproxy "
+         << exchange.proxy << "\nmax " << exchange.maxBodyBytes << "\nredirects "
+         << exchange.followRedirects << "\ncredentials " << exchange.hasCredentials << ' '
+         << exchange.user << ' ' << exchange.password << ' ' << exchange.credentialsTarget;
+    return text.str();
 }
 
 // An exchange made from another address's gives what exchangeFor gives for the new address,
