@@ -40,8 +40,28 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-void prepare(CURL* easy, const std::string& url, std::string& body) {
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+// A page's request: its address and the header lines the load sends with it, so that the
+// server reads the same requests from every client.
+struct PageRequest {
+    std::string url;
+    curl_slist* headers = nullptr;
+};
+
+std::vector<PageRequest> pageRequests(const HttpRequestObject& request, const std::string& base) {
+    std::vector<PageRequest> requests;
+    for (int page = 1; page <= kPages; ++page) {
+        PageRequest each;
+        each.url = quotePageUrl(page, base);
+        for (const auto& [name, value] : request.exchangeFor(each.url, {}).headers)
+            each.headers = curl_slist_append(each.headers, (name + ": " + value).c_str());
+        requests.push_back(each);
+    }
+    return requests;
+}
+
+void prepare(CURL* easy, const PageRequest& request, std::string& body) {
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request.headers);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -54,9 +74,9 @@ class SequentialClient {
     SequentialClient() : easy_(curl_easy_init()) {}
     ~SequentialClient() { curl_easy_cleanup(easy_); }
 
-    size_t fetch(const std::vector<std::string>& urls) {
+    size_t fetch(const std::vector<PageRequest>& urls) {
         size_t bytes = 0;
-        for (const std::string& url : urls) {
+        for (const PageRequest& url : urls) {
             std::string body;
             prepare(easy_, url, body);
             curl_easy_perform(easy_);
@@ -82,7 +102,7 @@ class MultiClient {
         curl_multi_cleanup(multi_);
     }
 
-    size_t fetch(const std::vector<std::string>& urls) {
+    size_t fetch(const std::vector<PageRequest>& urls) {
         size_t next = 0;
         size_t bytes = 0;
         std::string bodies[kBareInFlight];
@@ -125,11 +145,20 @@ class MultiClient {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    // One side alone (or none), for a profiler or an instruction counter to measure.
+    const std::string only = argc > 2 ? argv[2] : "";
+    const bool runLoad = only.empty() || only == "load";
+    const bool runSequential = only.empty() || only == "sequential";
+    const bool runMulti = only.empty() || only == "multi";
+    if (!runLoad && !runSequential && !runMulti && only != "none") {
+        std::fprintf(stderr, "usage: %s [rounds] [load|sequential|multi|none]\n", argv[0]);
+        return 2;
+    }
     fixture::MarketShape shape;
     shape.stocks = 5500;
     shape.atOrAboveThreshold = 5500;
-    // The bodies are made once, so that the server's share of the two runs is small and
-    // alike: a page is sent, not built, for each request.
+    // The bodies are made once, so that the server's share of the runs is small and alike: a
+    // page is sent, not built, for each request.
     const auto market = fixture::makeMarket(shape);
     auto bodies = std::make_shared<std::vector<std::string>>();
     for (int page = 1; page <= kPages + 1; ++page)
@@ -142,54 +171,74 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start the loopback quote server\n");
         return 1;
     }
-    std::vector<std::string> urls;
-    for (int page = 1; page <= kPages; ++page)
-        urls.push_back(quotePageUrl(page, server.base()));
 
     const HttpRequestObject request(curlTransportFactory());
+    const std::vector<PageRequest> requests = pageRequests(request, server.base());
     SequentialClient sequential;
     MultiClient multi;
     size_t loaded = 0;
     size_t sequentialBytes = 0;
     size_t multiBytes = 0;
-    std::vector<double> load, bareSequential, bareMulti;
-    std::vector<double> loadCpu, bareSequentialCpu, bareMultiCpu;
+    std::vector<bench::Spent> load, bareSequential, bareMulti;
     // The first round warms connections and caches and is not counted.
     for (int round = 0; round <= rounds; ++round) {
         const bench::Spent l = bench::spentOn([&] {
             TenDayRecords records;
-            loadQuoteList(kPages, request, server.base(), records);
+            if (runLoad)
+                loadQuoteList(kPages, request, server.base(), records);
             loaded = records.size();
         });
-        const bench::Spent s = bench::spentOn([&] { sequentialBytes = sequential.fetch(urls); });
-        const bench::Spent m = bench::spentOn([&] { multiBytes = multi.fetch(urls); });
+        const bench::Spent s = bench::spentOn([&] {
+            if (runSequential)
+                sequentialBytes = sequential.fetch(requests);
+        });
+        const bench::Spent m = bench::spentOn([&] {
+            if (runMulti)
+                multiBytes = multi.fetch(requests);
+        });
         if (round > 0) {
-            load.push_back(l.milliseconds);
-            bareSequential.push_back(s.milliseconds);
-            bareMulti.push_back(m.milliseconds);
-            loadCpu.push_back(l.cpuMilliseconds);
-            bareSequentialCpu.push_back(s.cpuMilliseconds);
-            bareMultiCpu.push_back(m.cpuMilliseconds);
+            load.push_back(l);
+            bareSequential.push_back(s);
+            bareMulti.push_back(m);
         }
     }
-    if (loaded != 5000 || sequentialBytes == 0 || sequentialBytes != multiBytes) {
+    if ((runLoad && loaded != 5000) || (runSequential && sequentialBytes == 0) ||
+        (runMulti && multiBytes == 0) ||
+        (runSequential && runMulti && sequentialBytes != multiBytes)) {
         std::fprintf(stderr, "wrong result: %zu records, %zu and %zu bytes\n", loaded,
                      sequentialBytes, multiBytes);
         return 1;
     }
 
-    const double floor = std::min(median(bareSequential), median(bareMulti));
-    const double cpuFloor = std::min(median(bareSequentialCpu), median(bareMultiCpu));
+    auto clock = [](const std::vector<bench::Spent>& runs) {
+        std::vector<double> values;
+        for (const bench::Spent& run : runs)
+            values.push_back(run.milliseconds);
+        return median(values);
+    };
+    auto cpu = [](const std::vector<bench::Spent>& runs) {
+        std::vector<double> values;
+        for (const bench::Spent& run : runs)
+            values.push_back(run.cpuMilliseconds);
+        return median(values);
+    };
     std::printf("100 pages over loopback, median of %d rounds (%zu bytes a round)\n", rounds,
-                sequentialBytes);
+                std::max(sequentialBytes, multiBytes));
     std::printf("                                           clock      process CPU\n");
-    std::printf("  loadQuoteList, 4 in flight, decoded  %8.2f ms  %8.2f ms\n", median(load),
-                median(loadCpu));
-    std::printf("  bare client, one after another       %8.2f ms  %8.2f ms\n",
-                median(bareSequential), median(bareSequentialCpu));
-    std::printf("  bare client, 4 in flight             %8.2f ms  %8.2f ms\n", median(bareMulti),
-                median(bareMultiCpu));
-    std::printf("ratio load / floor (faster bare client): clock %.2f, CPU %.2f (target <= 1.5)\n",
-                median(load) / floor, median(loadCpu) / cpuFloor);
+    if (runLoad)
+        std::printf("  loadQuoteList, 4 in flight, decoded  %8.2f ms  %8.2f ms\n", clock(load),
+                    cpu(load));
+    if (runSequential)
+        std::printf("  bare client, one after another       %8.2f ms  %8.2f ms\n",
+                    clock(bareSequential), cpu(bareSequential));
+    if (runMulti)
+        std::printf("  bare client, 4 in flight             %8.2f ms  %8.2f ms\n", clock(bareMulti),
+                    cpu(bareMulti));
+    if (!only.empty())
+        return 0;
+    const double clockFloor = std::min(clock(bareSequential), clock(bareMulti));
+    const double cpuFloor = std::min(cpu(bareSequential), cpu(bareMulti));
+    std::printf("load / floor (the faster bare client):  clock %.2f   CPU %.2f   (target <= 1.5)\n",
+                clock(load) / clockFloor, cpu(load) / cpuFloor);
     return 0;
 }

@@ -73,6 +73,28 @@ struct HttpReply {
     HttpOutcome outcome = HttpOutcome::Answered;  // anything else comes with an empty reply
 };
 
+// An exchange of a group that has ended, with the number it was started under.
+struct HttpEnded {
+    std::size_t tag = 0;
+    HttpReply reply;
+};
+
+// Exchanges that run side by side, each started when the caller wants it and handed back as
+// soon as it has ended, in whatever order the server answers them. Every exchange keeps the
+// promises of a single one: its deadline counts from its start, its cancellation ends it (and
+// the wait in next()) at once. Used from one thread.
+class HttpExchangeGroup {
+  public:
+    // Ends every exchange still running, at once.
+    virtual ~HttpExchangeGroup() = default;
+    // Starts the exchange (the request is not needed after the call); next() hands its reply
+    // back with `tag`.
+    virtual void start(std::size_t tag, const HttpExchange& request) = 0;
+    // Blocks until one of the exchanges started and not yet handed back has ended, and hands
+    // it back; nothing when none is left.
+    virtual std::optional<HttpEnded> next() = 0;
+};
+
 class HttpTransport {
   public:
     virtual ~HttpTransport() = default;
@@ -80,6 +102,10 @@ class HttpTransport {
     // Any failure gives an empty reply (no body, no headers, status 0) with the outcome that
     // says why.
     virtual HttpReply exchange(const HttpExchange& request) = 0;
+    // A group that runs its exchanges side by side on this transport's kind of connections,
+    // without a thread for each; null when the transport has none (a group of threads, each
+    // with a transport of its own, then does the same: threadedExchangeGroup).
+    virtual std::unique_ptr<HttpExchangeGroup> exchangeGroup() { return nullptr; }
 };
 
 // Makes a new transport for a request; null when none can be made.

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "common/gbk_text.h"
+#include "common/threaded_exchange_group.h"
 #include "tenday/cookie_text.h"
 #include "tenday/header_text.h"
 #include "tenday/text_codecs.h"
@@ -98,6 +99,13 @@ std::string withoutUserInformation(const std::string& url) {
     return url.substr(0, authorityStart) + url.substr(at + 1);
 }
 
+// The cookie text as it is sent: without a "Cookie:" the caller may have put before it.
+std::string cookiesToSend(const std::string& cookies) {
+    if (!cookies.empty() && findText(cookies, "Cookie:", 1, LetterCase::Ignore) != -1)
+        return replaceAll(cookies, "Cookie:", "", LetterCase::Ignore);
+    return cookies;
+}
+
 // What a browser sends as the address a request comes from: no user information, no
 // fragment.
 std::string refererOf(const std::string& address) {
@@ -109,27 +117,19 @@ std::string refererOf(const std::string& address) {
 HttpRequestObject::HttpRequestObject(HttpTransportFactory newTransport)
     : newTransport_(std::move(newTransport)) {}
 
-std::unique_ptr<HttpTransport> HttpRequestObject::makeTransport() const {
-    return newTransport_ ? newTransport_() : nullptr;
+std::unique_ptr<HttpExchangeGroup> HttpRequestObject::makeExchangeGroup() const {
+    const std::unique_ptr<HttpTransport> transport = newTransport_ ? newTransport_() : nullptr;
+    if (transport == nullptr)
+        return nullptr;
+    if (std::unique_ptr<HttpExchangeGroup> group = transport->exchangeGroup())
+        return group;
+    return threadedExchangeGroup(newTransport_);
 }
 
-std::string HttpRequestObject::fetch(const std::string& givenUrl,
-                                     const FetchParameters& parameters) const {
+HttpExchange HttpRequestObject::exchangeFor(const std::string& givenUrl,
+                                            const FetchParameters& parameters) const {
     const std::string url = withoutUserInformation(givenUrl);
     const int method = parameters.method < 0 || parameters.method > 7 ? 0 : parameters.method;
-
-    std::unique_ptr<HttpTransport> ownTransport;
-    HttpTransport* transport = parameters.requestObject;
-    if (transport == nullptr) {
-        if (newTransport_)
-            ownTransport = newTransport_();
-        transport = ownTransport.get();
-    }
-    if (transport == nullptr) {
-        if (parameters.outcome != nullptr)
-            *parameters.outcome = HttpOutcome::NoConnection;
-        return std::string();
-    }
 
     HttpExchange exchange;
     exchange.verb = kMethodVerbs[method];
@@ -162,16 +162,53 @@ std::string HttpRequestObject::fetch(const std::string& givenUrl,
                 "Basic " + base64Encode(parameters.proxyUser + ":" + parameters.proxyPassword));
     }
 
-    if (parameters.cookies != nullptr) {
-        std::string& cookies = *parameters.cookies;
-        if (!cookies.empty() && findText(cookies, "Cookie:", 1, LetterCase::Ignore) != -1)
-            cookies = replaceAll(cookies, "Cookie:", "", LetterCase::Ignore);
-        setRequestHeader(exchange, "Cookie", cookies);
-    }
+    if (parameters.cookies != nullptr)
+        setRequestHeader(exchange, "Cookie", cookiesToSend(*parameters.cookies));
 
     setHeaderLines(exchange, headerText);
     exchange.body = parameters.bodyBytes.empty() ? parameters.body : parameters.bodyBytes;
+    return exchange;
+}
 
+HttpExchange HttpRequestObject::exchangeLike(const HttpExchange& like, const std::string& givenUrl,
+                                             const FetchParameters& parameters) const {
+    // Headers from the caller's texts (cookies, extra lines) are read again each time; so is
+    // an address holding a blank or a control byte, which the header text would trim or
+    // split.
+    const bool plainAddress = std::all_of(givenUrl.begin(), givenUrl.end(), [](char c) {
+        return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    if (!parameters.addDefaultHeaders || !parameters.extraHeaders.empty() ||
+        parameters.cookies != nullptr || !plainAddress)
+        return exchangeFor(givenUrl, parameters);
+    HttpExchange exchange = like;
+    exchange.url = withoutUserInformation(givenUrl);
+    const auto referer = std::find_if(exchange.headers.begin(), exchange.headers.end(),
+                                      [](const auto& header) { return header.first == "Referer"; });
+    if (referer == exchange.headers.end())
+        return exchangeFor(givenUrl, parameters);
+    referer->second = refererOf(exchange.url);
+    return exchange;
+}
+
+std::string HttpRequestObject::fetch(const std::string& url,
+                                     const FetchParameters& parameters) const {
+    std::unique_ptr<HttpTransport> ownTransport;
+    HttpTransport* transport = parameters.requestObject;
+    if (transport == nullptr) {
+        if (newTransport_)
+            ownTransport = newTransport_();
+        transport = ownTransport.get();
+    }
+    if (transport == nullptr) {
+        if (parameters.outcome != nullptr)
+            *parameters.outcome = HttpOutcome::NoConnection;
+        return std::string();
+    }
+
+    const HttpExchange exchange = exchangeFor(url, parameters);
+    if (parameters.cookies != nullptr)
+        *parameters.cookies = cookiesToSend(*parameters.cookies);
     HttpReply reply = transport->exchange(exchange);
     if (parameters.outcome != nullptr)
         *parameters.outcome = reply.outcome;

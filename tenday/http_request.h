@@ -66,9 +66,19 @@ class HttpRequestObject {
     // browser's does.
     std::string fetch(const std::string& url, const FetchParameters& parameters = {}) const;
 
-    // A new transport of the kind fetch() makes, for a caller that hands the same one to many
-    // fetches (FetchParameters::requestObject); null when none can be made.
-    std::unique_ptr<HttpTransport> makeTransport() const;
+    // The exchange fetch() hands its transport for the address and parameters (the outputs,
+    // the transport and the cookie merge aside), for a caller that runs it itself.
+    HttpExchange exchangeFor(const std::string& url, const FetchParameters& parameters) const;
+    // exchangeFor(url, parameters), made from `like`, which exchangeFor gave for another
+    // address with the same parameters: where only the address and the default Referer depend
+    // on the address, those two are put in and the header texts are not worked out again.
+    HttpExchange exchangeLike(const HttpExchange& like, const std::string& url,
+                              const FetchParameters& parameters) const;
+
+    // A group that runs exchanges side by side over transports of the kind fetch() makes:
+    // the transport's own group, or else threads with a transport each. Null when no
+    // transport can be made.
+    std::unique_ptr<HttpExchangeGroup> makeExchangeGroup() const;
 
   private:
     HttpTransportFactory newTransport_;

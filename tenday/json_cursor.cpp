@@ -1,6 +1,7 @@
 #include "tenday/json_cursor.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -143,17 +144,31 @@ bool JsonCursor::readString(std::string& out) {
 }
 
 bool JsonCursor::readStringView(std::string_view& text, std::string& scratch) {
-    const std::size_t start = at_ + 1;
-    std::size_t end = start;
-    while (end < text_.size()) {
-        const auto c = static_cast<unsigned char>(text_[end]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+    // Bytes that a string holds as they are: ASCII but the quote, the backslash and the
+    // control characters.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c)
+            plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
+    const char* const first = text_.data() + at_ + 1;
+    const char* const last = text_.data() + text_.size();
+    const char* p = first;
+    for (;;) {
+        while (p < last && kPlain[static_cast<unsigned char>(*p)])
+            ++p;
+        if (p >= last || static_cast<unsigned char>(*p) < 0x80)
             break;
-        ++end;
+        const std::size_t length =
+            utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(last - p)));
+        if (length == 0)
+            break;
+        p += length;
     }
-    if (end < text_.size() && text_[end] == '"') {
-        text = text_.substr(start, end - start);
-        at_ = end + 1;
+    if (p < last && *p == '"') {
+        text = std::string_view(first, static_cast<std::size_t>(p - first));
+        at_ = static_cast<std::size_t>(p + 1 - text_.data());
         return true;
     }
     scratch.clear();
@@ -261,56 +276,116 @@ bool JsonCursor::readEscape(std::string& out) {
     return true;
 }
 
-bool JsonCursor::scanNumber(std::string_view& token, bool& integral) {
-    const std::size_t start = at_;
-    auto digits = [this] {
-        const std::size_t first = at_;
-        while (at_ < text_.size() && isDigit(text_[at_]))
-            ++at_;
-        return at_ - first;
+bool JsonCursor::scanNumber(NumberToken& number) {
+    const char* const first = text_.data() + at_;
+    const char* const last = text_.data() + text_.size();
+    const char* p = first;
+    // Moves the cursor to the fault.
+    auto failAt = [&](const char* where, const char* message) {
+        at_ = static_cast<std::size_t>(where - text_.data());
+        return fail(message);
     };
-    if (at_ < text_.size() && text_[at_] == '-')
-        ++at_;
-    if (at_ >= text_.size() || !isDigit(text_[at_]))
-        return fail("unexpected character");
-    if (text_[at_] == '0')
-        ++at_;
-    else
-        digits();
-    integral = true;
-    if (at_ < text_.size() && text_[at_] == '.') {
-        ++at_;
-        integral = false;
-        if (digits() == 0)
-            return fail("expected digits after '.'");
+    auto gather = [&number](char c) {
+        number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
+        ++number.digitCount;
+    };
+    if (p < last && *p == '-') {
+        number.negative = true;
+        ++p;
     }
-    if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
-        ++at_;
-        integral = false;
-        if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-'))
-            ++at_;
-        if (digits() == 0)
-            return fail("expected digits in the exponent");
+    if (p >= last || !isDigit(*p))
+        return failAt(p, "unexpected character");
+    if (*p == '0') {
+        ++p;
+    } else {
+        for (; p < last && isDigit(*p); ++p)
+            gather(*p);
     }
-    token = text_.substr(start, at_ - start);
+    if (p < last && *p == '.') {
+        ++p;
+        number.integral = false;
+        const char* const fraction = p;
+        for (; p < last && isDigit(*p); ++p)
+            gather(*p);
+        if (p == fraction)
+            return failAt(p, "expected digits after '.'");
+        number.fractionDigits = static_cast<int>(p - fraction);
+    }
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        number.integral = false;
+        bool negativeExponent = false;
+        if (p < last && (*p == '+' || *p == '-'))
+            negativeExponent = *p++ == '-';
+        const char* const exponent = p;
+        for (; p < last && isDigit(*p); ++p) {
+            if (p - exponent < 4)
+                number.exponent = number.exponent * 10 + (*p - '0');
+        }
+        if (p == exponent)
+            return failAt(p, "expected digits in the exponent");
+        number.exponentDigits = static_cast<int>(p - exponent);
+        if (negativeExponent)
+            number.exponent = -number.exponent;
+    }
+    number.text = std::string_view(first, static_cast<std::size_t>(p - first));
+    at_ = static_cast<std::size_t>(p - text_.data());
     return true;
 }
 
 bool JsonCursor::skipNumber() {
-    std::string_view token;
-    bool integral = false;
-    return scanNumber(token, integral);
+    NumberToken token;
+    return scanNumber(token);
 }
 
-bool JsonCursor::readNumber(JsonNumber& number) {
-    std::string_view token;
-    bool integral = false;
-    if (!scanNumber(token, integral))
+namespace {
+
+// The value of a scanned number when it is quickly and exactly known: a whole number of at
+// most 19 digits, or at most 19 significant digits below 2^53 with a power of ten up to 22,
+// which one multiplication or division of two exact doubles rounds correctly, as from_chars
+// does.
+bool quickValue(const JsonCursor::NumberToken& token, JsonNumber& number) {
+    if (token.digitCount > 19)
         return false;
-    const char* first = token.data();
-    const char* last = token.data() + token.size();
-    if (integral) {
-        if (token.front() == '-') {
+    if (token.integral) {
+        constexpr std::uint64_t kLowest = std::uint64_t{1} << 63;  // of an int64, negated
+        if (!token.negative) {
+            number.kind = JsonNumber::Kind::Unsigned;
+            number.unsignedValue = token.digits;
+            return true;
+        }
+        if (token.digits > kLowest)
+            return false;
+        number.kind = JsonNumber::Kind::Signed;
+        number.signedValue = static_cast<std::int64_t>(0 - token.digits);
+        return true;
+    }
+    constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+    const int scale = token.exponent - token.fractionDigits;
+    if (token.digits > kExactLimit || token.exponentDigits > 3 || scale < -22 || scale > 22)
+        return false;
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double value = static_cast<double>(token.digits);
+    value = scale < 0 ? value / kPowers[-scale] : value * kPowers[scale];
+    number.kind = JsonNumber::Kind::Floating;
+    number.floatingValue = token.negative ? -value : value;
+    return true;
+}
+
+}  // namespace
+
+bool JsonCursor::readNumber(JsonNumber& number) {
+    NumberToken token;
+    if (!scanNumber(token))
+        return false;
+    if (quickValue(token, number))
+        return true;
+    const char* first = token.text.data();
+    const char* last = token.text.data() + token.text.size();
+    if (token.integral) {
+        if (token.negative) {
             if (auto [end, ec] = std::from_chars(first, last, number.signedValue);
                 ec == std::errc()) {
                 number.kind = JsonNumber::Kind::Signed;
@@ -325,7 +400,7 @@ bool JsonCursor::readNumber(JsonNumber& number) {
     number.kind = JsonNumber::Kind::Floating;
     auto [end, ec] = std::from_chars(first, last, number.floatingValue);
     if (ec != std::errc())
-        number.floatingValue = outOfRange(token);
+        number.floatingValue = outOfRange(token.text);
     return true;
 }
 

@@ -61,7 +61,7 @@ class JsonCursor {
     // A string passed over without keeping it.
     bool skipString();
     // A string whose decoded text is `text`: a view of the bytes between its quotes when it
-    // holds no escape and nothing but ASCII, otherwise `scratch` holding the decoded text.
+    // holds no escape, otherwise `scratch` holding the decoded text.
     bool readStringView(std::string_view& text, std::string& scratch);
     bool readNumber(JsonNumber& number);
     // A number passed over: its grammar checked, its value not worked out.
@@ -73,9 +73,23 @@ class JsonCursor {
     bool fail(const char* message, int id = kJsonSyntaxError);
     const JsonReadError& error() const { return error_; }
 
+    // A number as scanned: its text, and its digits gathered on the way for a quick value.
+    struct NumberToken {
+        std::string_view text;
+        bool negative = false;
+        bool integral = true;  // no fraction, no exponent
+        // The digits of the whole and the fraction part as one number, while there are at
+        // most 19 of them (leading zeros of the fraction counted).
+        std::uint64_t digits = 0;
+        int digitCount = 0;
+        int fractionDigits = 0;
+        int exponent = 0;  // the exponent's value while it has at most 4 digits
+        int exponentDigits = 0;
+    };
+
   private:
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    bool scanNumber(std::string_view& token, bool& integral);
+    bool scanNumber(NumberToken& number);
     // A string, its text appended to `out` unless that is null.
     bool scanString(std::string* out);
     long readHex4();

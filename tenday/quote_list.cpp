@@ -1,13 +1,10 @@
 #include "tenday/quote_list.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
 #include <unordered_set>
-#include <vector>
 
 #include "common/cancellation.h"
 #include "common/charset.h"
@@ -109,15 +106,10 @@ QuoteLoadResult::Ending failureOf(HttpOutcome outcome) {
     return QuoteLoadResult::Ending::Broken;
 }
 
-// One page as a worker left it for the reader.
-struct FetchedPage {
-    HttpOutcome outcome = HttpOutcome::Answered;
-    std::int32_t status = 0;
-    std::optional<QuotePage> page;  // nothing when the answer was no ranking
-};
-
-// The pages 1..maxPages asked for by worker threads, never more than kQuotePagesInFlight
-// beyond the last page read, and handed to the reader in page order.
+// The pages 1..maxPages asked for ahead of the page being read, never more than
+// kQuotePagesInFlight beyond the last page read, and handed out in page order. The requests
+// run side by side in an exchange group; whichever answer comes first is kept until its page
+// is taken.
 class PagesAhead {
   public:
     PagesAhead(std::int32_t maxPages, const HttpRequestObject& request, const std::string& base,
@@ -125,104 +117,62 @@ class PagesAhead {
         : maxPages_(maxPages),
           request_(request),
           base_(base),
-          // A cancellation of the load stops the workers at once, and the reader's wait.
-          wakeUp_(cancellation, [this] { stop(); }) {
-        const std::int32_t workers = std::min(maxPages, kQuotePagesInFlight);
-        for (std::int32_t i = 0; i < workers; ++i)
-            workers_.emplace_back([this] { work(); });
-    }
-    ~PagesAhead() {
-        stop();
-        for (std::thread& worker : workers_)
-            worker.join();
-    }
-    PagesAhead(const PagesAhead&) = delete;
-    PagesAhead& operator=(const PagesAhead&) = delete;
+          cancellation_(cancellation),
+          group_(request.makeExchangeGroup()) {}
 
-    // Waits for the page; nothing when the load was stopped first.
-    std::optional<FetchedPage> take(std::int32_t page) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || fetched_.count(page) != 0; });
-        if (stopped_)
-            return std::nullopt;
-        FetchedPage fetched = std::move(fetched_.at(page));
-        fetched_.erase(page);
-        return fetched;
-    }
-
-    // The reader is done with the page: the next may be asked for.
-    void read(std::int32_t page) {
-        {
-            std::lock_guard lock(mutex_);
-            lastRead_ = page;
+    // Asks for the pages up to kQuotePagesInFlight beyond `lastRead`, unless the load is
+    // cancelled.
+    void askAhead(std::int32_t lastRead) {
+        if (group_ == nullptr)
+            return;
+        const std::int32_t last = std::min(maxPages_, lastRead + kQuotePagesInFlight);
+        for (; next_ <= last; ++next_) {
+            if (cancellation_ != nullptr && cancellation_->cancelled())
+                return;
+            FetchParameters parameters;
+            parameters.cancellation = cancellation_;
+            parameters.maxBodyBytes = kMaxQuotePageBytes;
+            const std::string url = quotePageUrl(next_, base_);
+            // Every page's request is the first one's with another address.
+            if (!first_) {
+                first_ = request_.exchangeFor(url, parameters);
+                group_->start(static_cast<std::size_t>(next_), *first_);
+            } else {
+                group_->start(static_cast<std::size_t>(next_),
+                              request_.exchangeLike(*first_, url, parameters));
+            }
         }
-        changed_.notify_all();
     }
 
-    // Ends every request in flight and every wait.
-    void stop() {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
+    // Waits for the page's answer.
+    HttpReply take(std::int32_t page) {
+        for (;;) {
+            if (const auto kept = answers_.find(page); kept != answers_.end()) {
+                HttpReply reply = std::move(kept->second);
+                answers_.erase(kept);
+                return reply;
+            }
+            std::optional<HttpEnded> ended = group_ ? group_->next() : std::nullopt;
+            if (!ended) {
+                // No transport could be made; or, once cancelled, the page was never asked.
+                HttpReply none;
+                none.outcome = group_ ? HttpOutcome::Cancelled : HttpOutcome::NoConnection;
+                return none;
+            }
+            answers_.emplace(static_cast<std::int32_t>(ended->tag), std::move(ended->reply));
         }
-        stopRequests_.cancel();
-        changed_.notify_all();
     }
 
   private:
-    void work() {
-        // One transport for all of this worker's pages, so its connection is kept alive.
-        const std::unique_ptr<HttpTransport> transport = request_.makeTransport();
-        for (;;) {
-            std::int32_t page = 0;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] {
-                    return stopped_ || next_ > maxPages_ ||
-                           next_ <= lastRead_ + kQuotePagesInFlight;
-                });
-                if (stopped_ || next_ > maxPages_)
-                    return;
-                page = next_++;
-            }
-            FetchedPage fetched = fetch(transport.get(), page);
-            {
-                std::lock_guard lock(mutex_);
-                fetched_.emplace(page, std::move(fetched));
-            }
-            changed_.notify_all();
-        }
-    }
-
-    FetchedPage fetch(HttpTransport* transport, std::int32_t page) const {
-        FetchedPage fetched;
-        FetchParameters parameters;
-        parameters.outcome = &fetched.outcome;
-        parameters.statusCode = &fetched.status;
-        parameters.cancellation = &stopRequests_;
-        parameters.requestObject = transport;
-        parameters.maxBodyBytes = kMaxQuotePageBytes;
-        const std::string body = request_.fetch(quotePageUrl(page, base_), parameters);
-        if (fetched.outcome == HttpOutcome::Answered)
-            fetched.page = readQuotePage(body);
-        return fetched;
-    }
-
     const std::int32_t maxPages_;
     const HttpRequestObject& request_;
     const std::string& base_;
-    Cancellation stopRequests_;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool stopped_ = false;
-    std::int32_t next_ = 1;      // the next page to ask for
-    std::int32_t lastRead_ = 0;  // the last page the reader is done with
-    std::map<std::int32_t, FetchedPage> fetched_;
-
-    std::vector<std::thread> workers_;
-    // Last: registered once everything it stops exists, and gone before any of it goes.
-    Cancellation::WakeUp wakeUp_;
+    const Cancellation* cancellation_;
+    // Ends the requests still in flight when the load ends.
+    const std::unique_ptr<HttpExchangeGroup> group_;
+    std::int32_t next_ = 1;  // the next page to ask for
+    std::optional<HttpExchange> first_;
+    std::map<std::int32_t, HttpReply> answers_;
 };
 
 }  // namespace
@@ -243,18 +193,22 @@ QuoteLoadResult loadQuoteList(std::int32_t maxPages, const HttpRequestObject& re
         loadedCodes.insert(record.code);
 
     PagesAhead pages(maxPages, request, *usableBase, cancellation);
+    pages.askAhead(0);
     for (std::int32_t page = 1; page <= maxPages; ++page) {
-        std::optional<FetchedPage> fetched = pages.take(page);
-        if (fetched && fetched->outcome == HttpOutcome::Answered)
-            result.status = fetched->status;
+        const HttpReply reply = pages.take(page);
+        if (reply.outcome == HttpOutcome::Answered)
+            result.status = reply.status;
+        std::optional<QuotePage> read;
+        if (reply.outcome == HttpOutcome::Answered)
+            read = readQuotePage(reply.body);
         const bool cancelled = cancellation != nullptr && cancellation->cancelled();
-        if (cancelled || !fetched || !fetched->page) {
-            result.ending = cancelled || !fetched ? QuoteLoadResult::Ending::Cancelled
-                                                  : failureOf(fetched->outcome);
+        if (cancelled || !read) {
+            result.ending =
+                cancelled ? QuoteLoadResult::Ending::Cancelled : failureOf(reply.outcome);
             result.failedPage = page;
             return result;
         }
-        for (QuotePageRow& row : fetched->page->rows) {
+        for (QuotePageRow& row : read->rows) {
             ++result.rowsRead;
             result.dataTime = std::max(result.dataTime, row.dataTime);
             if (isBelowMinimumInflow(row.record.tenDayNetInflow))
@@ -264,7 +218,7 @@ QuoteLoadResult loadQuoteList(std::int32_t maxPages, const HttpRequestObject& re
                 continue;
             records.push_back(std::move(row.record));
         }
-        pages.read(page);
+        pages.askAhead(page);
         if (progress)
             progress(page, records.size());
     }

@@ -76,12 +76,13 @@ inline bool isWholeRanking(const QuoteLoadResult& result) {
 // a page without rows is passed over; the first row below the minimum ends it. A code that an
 // earlier page already brought (the ranking moved between two requests) is not added again.
 //
-// The pages are asked for ahead, up to kQuotePagesInFlight at a time, each worker thread on
-// a transport of its own that it keeps for all its pages (so connections are kept alive),
-// and read strictly in page order: the records, the result and the progress are those of
-// one request after another. Where the ranking ends (a row below the minimum, a failed
-// page), at most kQuotePagesInFlight - 1 pages beyond it have been asked for; those still in
-// flight are cancelled. A cancellation ends the load at once, every page in flight included.
+// The pages are asked for ahead, up to kQuotePagesInFlight at a time, side by side in one
+// exchange group (HttpRequestObject::makeExchangeGroup; its connections are kept alive), and
+// read strictly in page order on the calling thread: the records, the result and the
+// progress are those of one request after another. Where the ranking ends (a row below the
+// minimum, a failed page), at most kQuotePagesInFlight - 1 pages beyond it have been asked
+// for; those still in flight are ended. A cancellation ends the load at once, every page in
+// flight included.
 // `progress` is told on the calling thread.
 QuoteLoadResult loadQuoteList(std::int32_t maxPages, const HttpRequestObject& request,
                               const std::string& base, TenDayRecords& records,

@@ -1,9 +1,10 @@
 #include "tenday/quote_page.h"
 
-#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/charset.h"
 #include "common/number_text.h"
@@ -19,33 +20,38 @@ bool isBelowMinimumInflow(std::int64_t inflow) {
 
 namespace {
 
-// The fields a row is read for, in the order of FieldValues.
-enum Field { kCode, kName, kPrice, kChange, kInflow, kDataTime, kFieldCount };
+// The fields a row is read for.
+enum Field { kCode, kName, kPrice, kChange, kInflow, kDataTime, kOtherField };
 
 Field fieldNamed(std::string_view name) {
-    if (name == "f12")
-        return kCode;
-    if (name == "f14")
-        return kName;
-    if (name == "f2")
-        return kPrice;
-    if (name == "f160")
-        return kChange;
-    if (name == "f174")
-        return kInflow;
-    if (name == "f124")
-        return kDataTime;
-    return kFieldCount;
+    if (name.size() < 2 || name[0] != 'f')
+        return kOtherField;
+    switch (name.size()) {
+        case 2:
+            return name[1] == '2' ? kPrice : kOtherField;
+        case 3:
+            if (name[1] != '1')
+                return kOtherField;
+            return name[2] == '2' ? kCode : name[2] == '4' ? kName : kOtherField;
+        case 4:
+            if (name[1] == '1' && name[2] == '7' && name[3] == '4')
+                return kInflow;
+            if (name[1] == '1' && name[2] == '6' && name[3] == '0')
+                return kChange;
+            if (name[1] == '1' && name[2] == '2' && name[3] == '4')
+                return kDataTime;
+            return kOtherField;
+        default:
+            return kOtherField;
+    }
 }
 
 // A field as it stood in the row: a number, or the text form of any other value (UTF-8).
 struct FieldValue {
     bool isNumber = false;
     JsonNumber number;
-    std::string text;
+    std::string_view text;
 };
-
-using FieldValues = std::array<FieldValue, kFieldCount>;
 
 // textToSingle of the number's shortest text: the nearest single, an infinity beyond the
 // single range; the texts of NaN and the infinities hold no digits and read as 0, and -0
@@ -96,27 +102,47 @@ std::int64_t int64Of(const FieldValue& field) {
     return textToInt64(scriptNumberText(value));
 }
 
-std::string textOf(const FieldValue& field) {
-    if (!field.isNumber)
-        return field.text;
+// The field's text, UTF-8.
+void assignText(std::string& out, const FieldValue& field) {
+    if (!field.isNumber) {
+        out.assign(field.text);
+        return;
+    }
     switch (field.number.kind) {
         case JsonNumber::Kind::Signed:
-            return scriptNumberText(field.number.signedValue);
+            out = scriptNumberText(field.number.signedValue);
+            return;
         case JsonNumber::Kind::Unsigned:
-            return scriptNumberText(field.number.unsignedValue);
+            out = scriptNumberText(field.number.unsignedValue);
+            return;
         case JsonNumber::Kind::Floating:
             break;
     }
-    return scriptNumberText(field.number.floatingValue);
+    out = scriptNumberText(field.number.floatingValue);
 }
 
-// Reads the page's structure. The rows' texts stay UTF-8 until the page is whole.
+// A row whose fields are all missing (or that is no object): what each field reads as then.
+const QuotePageRow& rowWithoutFields() {
+    static const QuotePageRow row = [] {
+        const FieldValue missing;
+        QuotePageRow empty;
+        empty.record.price = singleOf(missing);
+        empty.record.tenDayChange = singleOf(missing);
+        empty.record.tenDayNetInflow = int64Of(missing);
+        empty.dataTime = int64Of(missing);
+        return empty;
+    }();
+    return row;
+}
+
+// Reads the page's structure, and each row's fields as they come into the row (a field given
+// again overwrites what it gave before). The texts stay UTF-8 until the page is whole.
 class PageReader {
   public:
     explicit PageReader(std::string_view body) : cursor_(body) {}
 
-    // The rows' fields, or false when the body is no ranking.
-    bool read(std::vector<FieldValues>& rows) {
+    // The page's rows, or false when the body is no ranking.
+    bool read(std::vector<QuotePageRow>& rows) {
         rows_ = &rows;
         cursor_.skipBlanks();
         bool isNull = false;
@@ -198,14 +224,14 @@ class PageReader {
                 if (!skipValue(3))
                     return false;
             } else {
-                FieldValues& row = rows_->emplace_back();
+                QuotePageRow& row = rows_->emplace_back(rowWithoutFields());
                 if (cursor_.peek() == '{') {
                     if (!readRow(row))
                         return false;
                 } else if (!skipValue(3)) {
                     return false;
                 }
-                ended = isBelowMinimumInflow(int64Of(row[kInflow]));
+                ended = isBelowMinimumInflow(row.record.tenDayNetInflow);
             }
             if (cursor_.take(','))
                 continue;
@@ -215,28 +241,45 @@ class PageReader {
         }
     }
 
-    bool readRow(FieldValues& row) {
+    bool readRow(QuotePageRow& row) {
         return readMembers(3, [this, &row](std::string_view name) {
             const Field field = fieldNamed(name);
-            if (field == kFieldCount)
+            if (field == kOtherField)
                 return skipValue(4);
-            return readField(row[field]);
+            FieldValue value;
+            if (!readField(value))
+                return false;
+            switch (field) {
+                case kCode:
+                    assignText(row.record.code, value);
+                    break;
+                case kName:
+                    assignText(row.record.name, value);
+                    break;
+                case kPrice:
+                    row.record.price = singleOf(value);
+                    break;
+                case kChange:
+                    row.record.tenDayChange = singleOf(value);
+                    break;
+                case kInflow:
+                    row.record.tenDayNetInflow = int64Of(value);
+                    break;
+                case kDataTime:
+                    row.dataTime = int64Of(value);
+                    break;
+                case kOtherField:
+                    break;
+            }
+            return true;
         });
     }
 
+    // The field's value, its text valid until the next field is read.
     bool readField(FieldValue& field) {
-        // A name given again counts with its last value.
-        field.isNumber = false;
-        field.text.clear();
         switch (cursor_.peek()) {
-            case '"': {
-                std::string_view text;
-                if (!cursor_.readStringView(text, field.text))
-                    return false;
-                if (text.data() != field.text.data())
-                    field.text.assign(text);
-                return true;
-            }
+            case '"':
+                return cursor_.readStringView(field.text, text_);
             case 't':
                 field.text = "true";
                 return cursor_.readWord("true");
@@ -251,8 +294,10 @@ class PageReader {
                 if (!skipValue(4))
                     return false;
                 const std::string_view json = cursor_.text().substr(start, cursor_.at() - start);
+                text_.clear();
                 if (std::optional<OrderedJson> value = readJson(json, kJsonMaxNesting))
-                    field.text = jsonValueText(*value);
+                    text_ = jsonValueText(*value);
+                field.text = text_;
                 return true;
             }
             default:
@@ -302,8 +347,9 @@ class PageReader {
     }
 
     JsonCursor cursor_;
-    std::vector<FieldValues>* rows_ = nullptr;
-    std::string name_;
+    std::vector<QuotePageRow>* rows_ = nullptr;
+    std::string name_;  // a member name that needed decoding
+    std::string text_;  // a field's text that needed decoding
 };
 
 // Turns the texts into GBK, those that need it in one conversion: the converter reads each
@@ -334,27 +380,20 @@ void convertToGbk(const std::vector<std::string*>& texts) {
                 *each = utf8ToGbk(*each);
             return;
         }
-        *text = converted.substr(at, end - at);
+        text->assign(converted, at, end - at);
         at = end + 1;
     }
 }
 
-QuotePage pageOf(std::vector<FieldValues>& fields) {
+std::optional<QuotePage> pageFrom(std::string_view body) {
     QuotePage page;
-    page.rows.resize(fields.size());
+    if (!PageReader(body).read(page.rows))
+        return std::nullopt;
     std::vector<std::string*> texts;
-    texts.reserve(fields.size() * 2);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        FieldValues& row = fields[i];
-        QuotePageRow& out = page.rows[i];
-        out.record.code = textOf(row[kCode]);
-        out.record.name = textOf(row[kName]);
-        texts.push_back(&out.record.code);
-        texts.push_back(&out.record.name);
-        out.record.price = singleOf(row[kPrice]);
-        out.record.tenDayChange = singleOf(row[kChange]);
-        out.record.tenDayNetInflow = int64Of(row[kInflow]);
-        out.dataTime = int64Of(row[kDataTime]);
+    texts.reserve(page.rows.size() * 2);
+    for (QuotePageRow& row : page.rows) {
+        texts.push_back(&row.record.code);
+        texts.push_back(&row.record.name);
     }
     convertToGbk(texts);
     return page;
@@ -364,17 +403,12 @@ QuotePage pageOf(std::vector<FieldValues>& fields) {
 
 std::optional<QuotePage> readQuotePage(std::string_view body) {
     body = body.substr(0, body.find('\0'));
-    std::vector<FieldValues> rows;
-    if (PageReader(body).read(rows))
-        return pageOf(rows);
+    if (std::optional<QuotePage> page = pageFrom(body))
+        return page;
     if (isWellFormedUtf8(body))
         return std::nullopt;
     // Malformed bytes read as the converter's "?", as in the page's GBK text.
-    const std::string repaired = gbkToUtf8(utf8ToGbk(body));
-    rows.clear();
-    if (PageReader(repaired).read(rows))
-        return pageOf(rows);
-    return std::nullopt;
+    return pageFrom(gbkToUtf8(utf8ToGbk(body)));
 }
 
 }  // namespace kestrum

@@ -1,5 +1,7 @@
 // HTTP exchanges over libcurl, one easy handle per transport. All transports share one
-// connection cache, so consecutive requests to the same server reuse their connection.
+// connection cache, so consecutive requests to the same server reuse their connection. A
+// transport's exchange group runs its exchanges side by side on one multi handle, on the
+// calling thread, and shares the same cache.
 //
 // TLS certificates are always verified. Only http and https are followed, also on redirects.
 // Without a proxy of the exchange's own, http_proxy, https_proxy, all_proxy and no_proxy of

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "platform/curl/curl_transport.h"
@@ -474,6 +475,67 @@ TEST(HttpRequest, UserInformationIsNeverSent) {
     EXPECT_NE(wire[0].find("\r\nReferer: http://" + first.hostAndPort() + "/page\r\n"),
               std::string::npos)
         << wire[0];
+}
+
+}  // namespace
+}  // namespace kestrum
+
+namespace kestrum {
+namespace {
+
+std::string describe(const HttpExchange& exchange) {
+    std::ostringstream text;
+    text << exchange.verb << ' ' << exchange.url << '\n';
+    for (const auto& [name, value] : exchange.headers)
+        text << name << ": " << value << '\n';
+    text << "body " << exchange.body << "\ntimeout "
+         << (exchange.timeoutMilliseconds ? *exchange.timeoutMilliseconds : -1) << "\nproxy "
+         << exchange.proxy << "\nmax " << exchange.maxBodyBytes << "\nredirects "
+         << exchange.followRedirects << "\ncredentials " << exchange.hasCredentials << ' '
+         << exchange.user << ' ' << exchange.password << ' ' << exchange.credentialsTarget;
+    return text.str();
+}
+
+// An exchange made from another address's gives what exchangeFor gives for the new address,
+// whatever the parameters and the address hold.
+TEST(HttpRequest, ExchangeLikeAnotherIsTheExchangeForTheAddress) {
+    const HttpRequestObject request(nullptr);
+    std::string cookies = "Cookie: a=1";
+    Cancellation cancellation;
+    std::vector<FetchParameters> shapes(7);
+    shapes[1].cancellation = &cancellation;
+    shapes[1].maxBodyBytes = 1000;
+    shapes[1].timeoutSeconds = 3;
+    shapes[2].extraHeaders = "referer: http://else/\r\nX-A: 1";
+    shapes[3].cookies = &cookies;
+    shapes[4].addDefaultHeaders = false;
+    shapes[5].normaliseHeaderNames = false;
+    shapes[5].method = 1;
+    shapes[5].body = "x=1";
+    shapes[6].proxy = "127.0.0.1:9";
+    shapes[6].proxyUser = "u";
+    shapes[6].proxyPassword = "p";
+    const std::string first = "http://127.0.0.1:8080/api?pn=1";
+    const char* const addresses[] = {
+        "http://127.0.0.1:8080/api?pn=2",
+        "http://user:secret@127.0.0.1:8080/api?pn=3",
+        "http://127.0.0.1:8080/api?pn=4#part",
+        "https://other.example/x",
+        "http://127.0.0.1:8080/a b",
+        "http://127.0.0.1:8080/a\r\nX-Injected: 1",
+        " http://127.0.0.1:8080/lead",
+        "http://127.0.0.1:8080/\xD6\xD0",
+        "",
+    };
+    for (std::size_t shape = 0; shape < shapes.size(); ++shape) {
+        const HttpExchange like = request.exchangeFor(first, shapes[shape]);
+        for (const char* address : addresses) {
+            const HttpExchange made = request.exchangeLike(like, address, shapes[shape]);
+            EXPECT_EQ(describe(made), describe(request.exchangeFor(address, shapes[shape])))
+                << "parameters " << shape << ", " << address;
+            EXPECT_EQ(made.cancellation, shapes[shape].cancellation);
+        }
+    }
 }
 
 }  // namespace

@@ -267,8 +267,15 @@ class CountingPages {
         mostInFlight_ = std::max(mostInFlight_, ++inFlight_);
         highestPage_ = std::max(highestPage_, page);
         changed_.notify_all();
-        changed_.wait_for(lock, std::chrono::milliseconds(50),
-                          [&] { return inFlight_ >= 4 || released_; });
+        if (mostInFlight_ < 4) {
+            // The four the load asks for at its start are held until all are here, however
+            // long they take to come.
+            changed_.wait_for(lock, std::chrono::seconds(10),
+                              [&] { return mostInFlight_ >= 4 || released_; });
+        } else {
+            changed_.wait_for(lock, std::chrono::milliseconds(50),
+                              [&] { return inFlight_ >= 4 || released_; });
+        }
         --inFlight_;
         lock.unlock();
         return pages_(page, pageSize);

@@ -125,7 +125,10 @@ TEST(QuoteLoadWindow, CloseDuringTheLoadCancelsEveryPageInFlight) {
                 std::unique_lock lock(held_.mutex);
                 held_.asked.push_back(page);
                 held_.changed.notify_all();
-                EXPECT_FALSE(held_.closed) << "page " << page << " asked after the close";
+                // Page 5 is asked for as page 1 is read, just before the close; its thread
+                // may come to it after the close.
+                EXPECT_TRUE(!held_.closed || page == 5)
+                    << "page " << page << " asked after the close";
                 if (page == 1) {
                     // Answered once the pages up to 4 are asked for too.
                     EXPECT_TRUE(held_.changed.wait_for(lock, std::chrono::seconds(10),
