@@ -23,6 +23,9 @@ endfunction()
 # layout tests with their Linux folders stay in the Linux build.
 kestrum_add_test_folder(common LIBS kestrum_common EXCLUDE install_layout_test.cpp)
 kestrum_add_test_folder(daily LIBS kestrum_daily)
+# The ranking history in SQLite built from source; killing a child process is for POSIX.
+kestrum_add_test_folder(history LIBS kestrum_history_sqlite kestrum_sqlite
+  EXCLUDE killed_write_test.cpp)
 kestrum_add_test_folder(main_windows LIBS kestrum_tenday kestrum_daily
   EXCLUDE installed_layout_test.cpp)
 # The suites that talk to a loopback server do it through libcurl and cpp-httplib; the
