@@ -136,7 +136,11 @@ class SqliteRankingHistory : public RankingHistory {
     ~SqliteRankingHistory() override { close(); }
 
     // Opens the file; one that is no history of ours is set aside and a new one started.
-    bool start() {
+    // A missing file is made by the first load kept (`create`), not before: a program that
+    // never keeps a load leaves no file behind.
+    bool start(bool create) {
+        if (!create && !exists(file_))
+            return true;
         Opening opening = open();
         if (opening == Opening::Damaged) {
             close();
@@ -154,13 +158,17 @@ class SqliteRankingHistory : public RankingHistory {
     bool keep(const KeptRanking& ranking) override {
         if (ranking.day() == 0 || ranking.stocks.empty())
             return false;
+        if (!db_ && !start(true))
+            return false;
         int result = keepOnce(ranking);
-        if (isDamage(result) && startOver())
+        if (isDamage(result) && startOver() && (db_ || start(true)))
             result = keepOnce(ranking);
         return result == SQLITE_OK;
     }
 
     std::optional<KeptRanking> latestBefore(TradingDay day) override {
+        if (!db_ && !start(false))
+            return std::nullopt;
         std::optional<KeptRanking> ranking;
         const int result = inReadTransaction([&] { return readLatestBefore(day, ranking); });
         if (isDamage(result))
@@ -171,6 +179,8 @@ class SqliteRankingHistory : public RankingHistory {
     }
 
     std::vector<StockDay> series(std::string_view code) override {
+        if (!db_ && !start(false))
+            return {};
         std::vector<StockDay> days;
         const int result = inReadTransaction([&] { return readSeries(code, days); });
         if (isDamage(result))
@@ -296,13 +306,14 @@ class SqliteRankingHistory : public RankingHistory {
     // Damage found while in use: the file is set aside and a new history started.
     bool startOver() {
         close();
-        return setAside() && start();
+        return setAside() && start(false);
     }
 
+    // Without a file yet there is nothing to read: the read finds nothing.
     template <typename Read>
     int inReadTransaction(Read read) {
         if (!db_)
-            return SQLITE_MISUSE;
+            return SQLITE_OK;
         int result = exec("BEGIN");
         if (result != SQLITE_OK)
             return result;
@@ -503,10 +514,14 @@ class SqliteRankingHistory : public RankingHistory {
 
 std::unique_ptr<RankingHistory> openSqliteRankingHistory(const Utf8Path& file,
                                                          SqliteHistoryOptions options) {
-    std::error_code error;
-    std::filesystem::create_directories(fileSystemPath(folderOfPath(file)), error);
+    if (const Utf8Path folder = folderOfPath(file); !folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(fileSystemPath(folder), error);
+        if (error)
+            return nullptr;
+    }
     auto history = std::make_unique<SqliteRankingHistory>(file, std::move(options));
-    if (!history->start())
+    if (!history->start(false))
         return nullptr;
     return history;
 }

@@ -207,6 +207,9 @@ TEST_F(RankingHistoryTest, OpensInAFolderOfAnyNameMadeWhenMissing) {
     {
         auto history = openRankingHistory(file);
         ASSERT_TRUE(history);
+        EXPECT_TRUE(std::filesystem::is_directory(pathOfUtf8(folderOfPath(file))));
+        EXPECT_FALSE(history->latestBefore(kLastDay));
+        EXPECT_FALSE(std::filesystem::exists(pathOfUtf8(file))) << "no file before a load is kept";
         ASSERT_TRUE(history->keep(numberedRanking(beijingTime(2024, 12, 11), 5)));
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(pathOfUtf8(file)));
