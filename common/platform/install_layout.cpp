@@ -30,6 +30,14 @@ Utf8Path configFolder(const InstallFacts& facts) {
     return {};
 }
 
+Utf8Path userDataFolder(const InstallFacts& facts) {
+    if (isAbsolute(facts.xdgDataHome))
+        return joined(*facts.xdgDataHome, "kestrum");
+    if (isAbsolute(facts.home))
+        return joined(joined(joined(*facts.home, ".local"), "share"), "kestrum");
+    return {};
+}
+
 }  // namespace
 
 Utf8Path sharedDataFolder(const Utf8Path& programFolder) {
@@ -43,6 +51,7 @@ InstallLayout portableLayout(const Utf8Path& programFolder) {
     layout.dataFolder = programFolder;
     layout.exportStartFolder = programFolder;
     layout.openStartFolder = programFolder;
+    layout.userDataFolder = programFolder;
     return layout;
 }
 
@@ -57,6 +66,7 @@ InstallLayout installLayout(const InstallFacts& facts) {
     layout.exportStartFolder =
         isAbsolute(facts.home) ? withoutTrailingSeparators(*facts.home) : Utf8Path();
     layout.openStartFolder = layout.dataFolder;
+    layout.userDataFolder = userDataFolder(facts);
     return layout;
 }
 

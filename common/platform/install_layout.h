@@ -10,7 +10,9 @@
 // cannot be written. Settings go to $XDG_CONFIG_HOME/kestrum when that variable holds an
 // absolute path, else to $HOME/.config/kestrum; the help file and the examples are read from
 // <prefix>/share/kestrum when it is there (else from the program's folder); the export dialog
-// starts in the home folder and the open dialog in the examples folder. An installed program
+// starts in the home folder and the open dialog in the examples folder. What the program
+// records (the ten-day screener's ranking history) goes to $XDG_DATA_HOME/kestrum when that
+// variable holds an absolute path, else to $HOME/.local/share/kestrum. An installed program
 // never writes beside itself: this also holds for the superuser, for whom every folder is
 // writable, which is why the installed data decides before writability does.
 //
@@ -35,6 +37,7 @@ struct InstallFacts {
     bool sharedDataPresent = false;  // sharedDataFolder(programFolder) is a folder
     std::optional<Utf8Path> xdgConfigHome;
     std::optional<Utf8Path> home;
+    std::optional<Utf8Path> xdgDataHome = std::nullopt;
 };
 
 struct InstallLayout {
@@ -46,6 +49,9 @@ struct InstallLayout {
     // Where the dialogs start; empty leaves it to the dialog (the current directory).
     Utf8Path exportStartFolder;
     Utf8Path openStartFolder;
+    // Where the program keeps what it records (the ranking history): the settings file's
+    // folder when portable, the user's data folder when installed. Empty: nothing is kept.
+    Utf8Path userDataFolder = {};
 };
 
 // <parent of programFolder>/share/kestrum.

@@ -30,11 +30,11 @@ InstallFacts probeInstallFacts(const Utf8Path& programFolder, std::optional<Utf8
     return facts;
 }
 
-InstallLayout probeInstallLayout(const Utf8Path& programFolder,
-                                 std::optional<Utf8Path> xdgConfigHome,
-                                 std::optional<Utf8Path> home) {
-    InstallLayout layout =
-        installLayout(probeInstallFacts(programFolder, std::move(xdgConfigHome), std::move(home)));
+namespace {
+
+// The layout of the facts; an installed program's settings folder is made when missing.
+InstallLayout layoutOf(const InstallFacts& facts) {
+    InstallLayout layout = installLayout(facts);
     if (layout.installed && !layout.settingsFolder.empty()) {
         std::error_code error;
         std::filesystem::create_directories(layout.settingsFolder, error);
@@ -42,9 +42,19 @@ InstallLayout probeInstallLayout(const Utf8Path& programFolder,
     return layout;
 }
 
+}  // namespace
+
+InstallLayout probeInstallLayout(const Utf8Path& programFolder,
+                                 std::optional<Utf8Path> xdgConfigHome,
+                                 std::optional<Utf8Path> home) {
+    return layoutOf(probeInstallFacts(programFolder, std::move(xdgConfigHome), std::move(home)));
+}
+
 InstallLayout probeInstallLayout(const Utf8Path& programFolder) {
-    return probeInstallLayout(programFolder, environmentPath("XDG_CONFIG_HOME"),
-                              environmentPath("HOME"));
+    InstallFacts facts = probeInstallFacts(programFolder, environmentPath("XDG_CONFIG_HOME"),
+                                           environmentPath("HOME"));
+    facts.xdgDataHome = environmentPath("XDG_DATA_HOME");
+    return layoutOf(facts);
 }
 
 }  // namespace kestrum

@@ -71,6 +71,31 @@ TEST(InstallLayout, ChoosesEachFolderFromTheFacts) {
     }
 }
 
+TEST(InstallLayout, RecordsGoBesideTheSettingsOrToTheUsersDataFolder) {
+    const std::nullopt_t unset = std::nullopt;
+    const struct {
+        const char* name;
+        InstallFacts facts;
+        Utf8Path expected;
+    } cases[] = {
+        {"portable: beside the program",
+         {"/home/li/股票", true, false, unset, "/home/li", "/d"},
+         "/home/li/股票"},
+        {"installed: XDG_DATA_HOME",
+         {"/usr/bin", false, true, unset, "/home/li", "/home/li/数据/"},
+         "/home/li/数据/kestrum"},
+        {"installed: without XDG_DATA_HOME under HOME",
+         {"/usr/bin", false, true, unset, "/home/li"},
+         "/home/li/.local/share/kestrum"},
+        {"installed: a relative XDG_DATA_HOME counts as none",
+         {"/usr/bin", false, true, unset, "/home/li", "data"},
+         "/home/li/.local/share/kestrum"},
+        {"installed: neither", {"/usr/bin", false, true, unset, unset, unset}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(installLayout(c.facts).userDataFolder, c.expected) << c.name;
+}
+
 TEST(InstallLayout, SharedDataLiesBesideTheProgramsFolder) {
     struct Case {
         const char* name;
