@@ -30,7 +30,8 @@ kestrum_add_test_folder(main_windows LIBS kestrum_tenday kestrum_daily
   EXCLUDE installed_layout_test.cpp)
 # The suites that talk to a loopback server do it through libcurl and cpp-httplib; the
 # transport of this build has its own in tests/win32.
-kestrum_add_test_folder(tenday LIBS kestrum_tenday kestrum_quote_market nlohmann_json::nlohmann_json
+kestrum_add_test_folder(tenday
+  LIBS kestrum_tenday kestrum_history_sqlite kestrum_quote_market nlohmann_json::nlohmann_json
   EXCLUDE http_request_test.cpp quote_list_test.cpp quote_load_status_test.cpp
           quote_load_window_test.cpp raw_http_server.cpp)
 kestrum_add_test_folder(win32 LIBS kestrum_win32 kestrum_tenday kestrum_quote_market ws2_32)
