@@ -126,17 +126,17 @@ Drawing drawBarLineChart(const BarLineChart& chart, int pointedSlot, const Chart
                               look.text, font + 2, TextAlignment::Centre});
         return drawing;
     }
-    if (pointedSlot >= 0 && pointedSlot < static_cast<int>(chart.bars.size())) {
-        const ChartBar& bar = chart.bars[static_cast<std::size_t>(pointedSlot)];
-        const int x = bar.x + bar.width / 2;
-        drawing.add(DrawnLine{x, top, x, bottom, look.pointer, 1});
-    }
     for (const ChartBar& bar : chart.bars) {
         if (bar.height > 0)
             drawing.add(DrawnRectangle{bar.x, bar.y, bar.width, bar.height,
                                        bar.negative ? look.negativeBar : look.positiveBar});
     }
     drawing.add(DrawnLine{left, chart.zeroY, right, chart.zeroY, look.zeroLine, 1});
+    if (pointedSlot >= 0 && pointedSlot < static_cast<int>(chart.bars.size())) {
+        const ChartBar& bar = chart.bars[static_cast<std::size_t>(pointedSlot)];
+        const int x = bar.x + bar.width / 2;
+        drawing.add(DrawnLine{x, top, x, bottom, look.pointer, 1});
+    }
     const ChartPoint* previous = nullptr;
     for (const std::optional<ChartPoint>& point : chart.points) {
         if (!point) {

@@ -74,7 +74,7 @@ struct ChartLook {
     Colour positiveBar = 0x3C3CE6;  // red (0x00BBGGRR)
     Colour negativeBar = 0x50B428;  // green
     Colour line = 0x00D7FF;         // gold
-    Colour pointer = 0xFFFFFF;
+    Colour pointer = 0xB4B4B4;
     int fontHeight = 12;
     std::string barTitle;   // GBK, over the left ticks
     std::string lineTitle;  // GBK, over the right ticks

@@ -717,6 +717,9 @@ LRESULT CALLBACK FormWindow::drawingProc(HWND window, UINT message, WPARAM wPara
                 EndPaint(window, &paint);
                 return 0;
             }
+            case WM_PRINTCLIENT:
+                owner->paintDrawing(*native, reinterpret_cast<HDC>(wParam));
+                return 0;
             case WM_ERASEBKGND:
                 return 1;  // WM_PAINT covers the whole area
             case WM_MOUSEMOVE:
