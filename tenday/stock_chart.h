@@ -56,7 +56,7 @@ std::string stockDayText(const StockDay& day);
 // name that could start a spreadsheet formula is written as text.
 std::string stockChartCsv(const std::vector<StockDay>& days);
 
-WindowDefinition stockChartWindow(std::shared_ptr<StockChart> chart);
+WindowDefinition stockChartWindow(const std::shared_ptr<StockChart>& chart);
 
 // Handlers of the chart window.
 void onStockChartCreated(StockChart& chart, Form& form);

@@ -6,7 +6,7 @@
 
 namespace kestrum::tenday {
 
-WindowDefinition stockChartWindow(std::shared_ptr<StockChart> chart) {
+WindowDefinition stockChartWindow(const std::shared_ptr<StockChart>& chart) {
     namespace ids = stock_chart_ids;
     WindowDefinition window;
     window.title = stockChartTitle(chart->code, chart->name);
