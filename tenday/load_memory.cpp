@@ -51,8 +51,7 @@ LoadMemory rememberLoad(RankingHistory* history, const QuoteLoadResult& result,
     if (nothingCame) {
         memory.shownInstead = history->latestBefore(kAfterEveryDay);
         shownDay = memory.shownInstead ? memory.shownInstead->day() : 0;
-    } else if (result.ending == QuoteLoadResult::Ending::Finished && !loaded.empty() &&
-               shownDay != 0) {
+    } else if (isWholeRanking(result) && !loaded.empty() && shownDay != 0) {
         memory.keepFailed = !history->keep(keptRankingOf(result.dataTime, loaded));
     }
     if (shownDay != 0) {

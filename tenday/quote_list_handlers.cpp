@@ -47,6 +47,7 @@ void loadAndShowQuoteList(TenDayProgram& program, Form& form) {
 
     const std::size_t loadedCount = loaded.size();
     program.allRecords = memory.shownInstead ? recordsOf(*memory.shownInstead) : std::move(loaded);
+    program.lastQuoteLoad = result;
     program.previousDay = std::move(memory.previousDay);
     program.batchRecords.clear();
     program.screenedRecords.clear();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/stale_temporary_files.h"
+
 namespace kestrum {
 namespace {
 
@@ -19,7 +21,7 @@ std::optional<Utf8Path> environmentPath(const char* name) {
 }  // namespace
 
 InstallFacts probeInstallFacts(const Utf8Path& programFolder, std::optional<Utf8Path> xdgConfigHome,
-                               std::optional<Utf8Path> home) {
+                               std::optional<Utf8Path> home, std::optional<Utf8Path> xdgDataHome) {
     InstallFacts facts;
     facts.programFolder = programFolder;
     facts.programFolderWritable = access(programFolder.c_str(), W_OK) == 0;
@@ -27,34 +29,30 @@ InstallFacts probeInstallFacts(const Utf8Path& programFolder, std::optional<Utf8
     facts.sharedDataPresent = std::filesystem::is_directory(sharedDataFolder(programFolder), error);
     facts.xdgConfigHome = std::move(xdgConfigHome);
     facts.home = std::move(home);
+    facts.xdgDataHome = std::move(xdgDataHome);
     return facts;
 }
 
-namespace {
-
-// The layout of the facts; an installed program's settings folder is made when missing.
-InstallLayout layoutOf(const InstallFacts& facts) {
-    InstallLayout layout = installLayout(facts);
-    if (layout.installed && !layout.settingsFolder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(layout.settingsFolder, error);
+InstallLayout probeInstallLayout(const Utf8Path& programFolder,
+                                 std::optional<Utf8Path> xdgConfigHome,
+                                 std::optional<Utf8Path> home,
+                                 std::optional<Utf8Path> xdgDataHome) {
+    InstallLayout layout = installLayout(probeInstallFacts(
+        programFolder, std::move(xdgConfigHome), std::move(home), std::move(xdgDataHome)));
+    if (layout.installed) {
+        for (const Utf8Path& folder : {layout.settingsFolder, layout.userDataFolder}) {
+            std::error_code error;
+            if (!folder.empty())
+                std::filesystem::create_directories(folder, error);
+        }
     }
+    removeStaleTemporaryFiles(layout.settingsFolder);
     return layout;
 }
 
-}  // namespace
-
-InstallLayout probeInstallLayout(const Utf8Path& programFolder,
-                                 std::optional<Utf8Path> xdgConfigHome,
-                                 std::optional<Utf8Path> home) {
-    return layoutOf(probeInstallFacts(programFolder, std::move(xdgConfigHome), std::move(home)));
-}
-
 InstallLayout probeInstallLayout(const Utf8Path& programFolder) {
-    InstallFacts facts = probeInstallFacts(programFolder, environmentPath("XDG_CONFIG_HOME"),
-                                           environmentPath("HOME"));
-    facts.xdgDataHome = environmentPath("XDG_DATA_HOME");
-    return layoutOf(facts);
+    return probeInstallLayout(programFolder, environmentPath("XDG_CONFIG_HOME"),
+                              environmentPath("HOME"), environmentPath("XDG_DATA_HOME"));
 }
 
 }  // namespace kestrum
