@@ -11,6 +11,7 @@
 #include "common/history/ranking_history.h"
 #include "history/history_fixtures.h"
 #include "platform/sqlite/sqlite_ranking_history.h"
+#include "support/command_output.h"
 #include "support/scratch_folder.h"
 
 namespace kestrum {
@@ -77,16 +78,7 @@ TEST(RankingHistoryKilled, WhileKeepingALoadLosesOnlyThatLoad) {
 
 // What the sqlite3 shell prints for a query on the file.
 std::string shellOutput(const Utf8Path& file, const std::string& query) {
-    const std::string command = "sqlite3 '" + file + "' \"" + query + "\" 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        std::size_t read;
-        while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, read);
-        pclose(pipe);
-    }
-    return output;
+    return testing::commandOutput("sqlite3 '" + file + "' \"" + query + "\"");
 }
 
 TEST(RankingHistoryFile, OpensInTheSqliteShellWithReadableTexts) {

@@ -17,6 +17,7 @@
 #include "platform/qt/form_widget.h"
 #include "qt_test_support.h"
 #include "support/drawing_check.h"
+#include "support/row_events_window.h"
 #include "support/scripted_services.h"
 #include "tenday/stock_chart.h"
 #include "tenday/stock_chart_window_ids.h"
@@ -25,13 +26,6 @@ namespace kestrum {
 namespace {
 
 namespace ids = tenday::stock_chart_ids;
-
-#if defined(__SANITIZE_THREAD__)
-#define SKIP_GRABS_UNDER_THREAD_SANITIZER() \
-    GTEST_SKIP() << "Qt's image thread pool is opaque to ThreadSanitizer"
-#else
-#define SKIP_GRABS_UNDER_THREAD_SANITIZER() (void)0
-#endif
 
 // Sixty trading days of a stock whose inflow swings between +3 and -2 亿.
 std::shared_ptr<tenday::StockChart> sixtyDays() {
@@ -50,6 +44,21 @@ std::shared_ptr<tenday::StockChart> sixtyDays() {
     return chart;
 }
 
+// The chart window of sixty days, shown.
+struct ShownChart {
+    ShownChart() { testApplication(); }
+    ScriptedServices services;
+    std::shared_ptr<tenday::StockChart> chart = sixtyDays();
+    Form form{tenday::stockChartWindow(chart), services};
+    FormWidget widget{form};
+    bool shown = [this] {
+        form.fireCreated();
+        widget.show();
+        QApplication::processEvents();
+        return true;
+    }();
+};
+
 testing::PixelReader readerOf(const QImage& image) {
     return [&image](int x, int y) {
         const QRgb pixel = image.pixel(x, y);
@@ -59,22 +68,14 @@ testing::PixelReader readerOf(const QImage& image) {
 
 TEST(ChartView, PaintsTheDrawingOfTheChart) {
     SKIP_GRABS_UNDER_THREAD_SANITIZER();
-    testApplication();
-    ScriptedServices services;
-    auto chart = sixtyDays();
-    Form form(tenday::stockChartWindow(chart), services);
-    FormWidget widget(form);
-    form.fireCreated();
-    widget.show();
-    QApplication::processEvents();
-
-    QWidget* area = widget.widgetOf(ids::chart);
+    ShownChart shown;
+    QWidget* area = shown.widget.widgetOf(ids::chart);
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->size(), QSize(tenday::kStockChartWidth, tenday::kStockChartHeight));
     const QImage image = area->grab().toImage();
     if (const char* folder = std::getenv("KESTRUM_SCREENSHOT_DIR"))
         image.save(QString::fromUtf8(folder) + QStringLiteral("/chart_qt.png"));
-    const Drawing& drawing = form.control(ids::chart).drawing();
+    const Drawing& drawing = shown.form.control(ids::chart).drawing();
     const testing::DrawingComparison comparison =
         testing::compareDrawing(drawing, image.width(), image.height(), readerOf(image));
     EXPECT_GT(comparison.compared, image.width() * image.height() / 2);
@@ -94,47 +95,22 @@ TEST(ChartView, PaintsTheDrawingOfTheChart) {
 }
 
 TEST(ChartView, PointerMovesPointAnotherDay) {
-    testApplication();
-    ScriptedServices services;
-    auto chart = sixtyDays();
-    Form form(tenday::stockChartWindow(chart), services);
-    FormWidget widget(form);
-    form.fireCreated();
-    widget.show();
-    const ChartBar& tenth = chart->layout.bars[9];
+    ShownChart shown;
+    const ChartBar& tenth = shown.chart->layout.bars[9];
     QMouseEvent move(QEvent::MouseMove, QPointF(tenth.x + tenth.width / 2.0, 200),
                      QPointF(tenth.x + tenth.width / 2.0, 200), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QApplication::sendEvent(widget.widgetOf(ids::chart), &move);
-    EXPECT_EQ(chart->pointedSlot, 9);
-    EXPECT_EQ(form.control(ids::dayValues).caption(), tenday::stockDayText(chart->days[9]));
+    QApplication::sendEvent(shown.widget.widgetOf(ids::chart), &move);
+    EXPECT_EQ(shown.chart->pointedSlot, 9);
+    EXPECT_EQ(shown.form.control(ids::dayValues).caption(),
+              tenday::stockDayText(shown.chart->days[9]));
 }
-
-// A list of three rows with handlers that note the rows they got.
-struct ListWindow {
-    std::vector<std::string> events;
-    WindowDefinition definition() {
-        WindowDefinition window;
-        window.width = 300;
-        window.height = 200;
-        ControlDefinition list = makeControl(ControlKind::ListView, "list", 0, 0, 300, 200);
-        list.columns = {{gbk("代码"), 100}, {gbk("名称"), 120}};
-        list.onRowRightClicked = [this](Form&, int row) {
-            events.push_back("right " + std::to_string(row));
-        };
-        list.onRowActivated = [this](Form&, int row) {
-            events.push_back("enter " + std::to_string(row));
-        };
-        window.controls.push_back(list);
-        return window;
-    }
-};
 
 TEST(ListRowsView, ShowTheirOwnColourAndTipAndTakeRightClicksAndEnter) {
     testApplication();
     ScriptedServices services;
-    ListWindow window;
-    Form form(window.definition(), services);
+    testing::RowEvents rows;
+    Form form(rows.window(300, 200, 0, 0), services);
     FormWidget widget(form);
     widget.show();
     Control& list = form.control("list");
@@ -164,7 +140,7 @@ TEST(ListRowsView, ShowTheirOwnColourAndTipAndTakeRightClicksAndEnter) {
     view->setCurrentIndex(model->index(1, 0));
     QTest::keyClick(view, Qt::Key_Return);
     QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(window.events, (std::vector<std::string>{"right 2", "enter 1", "enter 1"}));
+    EXPECT_EQ(rows.events, (std::vector<std::string>{"right 2", "enter 1", "enter 1"}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "common/chart/bar_line_chart.h"
 #include "platform/win32/form_window.h"
 #include "support/drawing_check.h"
+#include "support/row_events_window.h"
 #include "support/scripted_services.h"
 
 namespace kestrum::win32 {
@@ -38,30 +39,17 @@ Drawing sixtyDayChart(int pointedSlot) {
     return drawBarLineChart(layOutBarLineChart(series, kWidth, kHeight), pointedSlot, look);
 }
 
-// A window with a drawing area and a list; the handlers note what reached them.
-struct Fixture {
-    std::vector<std::string> events;
+// A window with a list (whose handlers note the rows they got) and a drawing area.
+struct Fixture : testing::RowEvents {
     WindowDefinition definition() {
-        WindowDefinition window;
-        window.title = gbk("图");
-        window.width = 1120;
-        window.height = 460;
+        WindowDefinition definition = window(1120, 460, 820, 10);
         ControlDefinition chart =
             makeControl(ControlKind::DrawingArea, "chart", 10, 10, kWidth, kHeight);
         chart.onPointerMoved = [this](Form&, int x, int y) {
             events.push_back("pointer " + std::to_string(x) + "," + std::to_string(y));
         };
-        window.controls.push_back(chart);
-        ControlDefinition list = makeControl(ControlKind::ListView, "list", 820, 10, 290, 200);
-        list.columns = {{gbk("代码"), 100}, {gbk("名称"), 120}};
-        list.onRowRightClicked = [this](Form&, int row) {
-            events.push_back("right " + std::to_string(row));
-        };
-        list.onRowActivated = [this](Form&, int row) {
-            events.push_back("enter " + std::to_string(row));
-        };
-        window.controls.push_back(list);
-        return window;
+        definition.controls.push_back(chart);
+        return definition;
     }
 };
 
