@@ -10,7 +10,7 @@
 // Used from one thread at a time. platform/sqlite holds the implementation both builds link:
 //
 //     std::unique_ptr<RankingHistory> history =
-//         openRankingHistory(pathInFolder(layout.userDataFolder, kRankingHistoryFileName));
+//         openRankingHistory(pathInFolder(layout.userDataFolder, rankingHistoryFileName()));
 //     if (history) history->keep({dataTime, stocks});
 //
 // Texts (codes, names) are GBK like everywhere in the programs; the path is UTF-8.
@@ -31,7 +31,7 @@ namespace kestrum {
 // The trading days a history keeps, the latest ones.
 inline constexpr int kKeptTradingDays = 500;
 
-// "Kestrum.旬.db" as GBK; beside the settings file.
+// "Kestrum.旬.db" as GBK; it lives in the install layout's userDataFolder.
 std::string rankingHistoryFileName();
 
 // The name a damaged or foreign history file is kept under: "损坏" and the number put before
