@@ -46,7 +46,8 @@ std::shared_ptr<tenday::StockChart> sixtyDays() {
 
 // The chart window of sixty days, shown.
 struct ShownChart {
-    ShownChart() { testApplication(); }
+    // Before any widget.
+    QApplication& application = testApplication();
     ScriptedServices services;
     std::shared_ptr<tenday::StockChart> chart = sixtyDays();
     Form form{tenday::stockChartWindow(chart), services};
