@@ -15,7 +15,6 @@
 
 #include "common/charset.h"
 #include "common/chart/bar_line_chart.h"
-#include "platform/win32/form_window.h"
 #include "support/drawing_check.h"
 #include "support/row_events_window.h"
 #include "support/scripted_services.h"
