@@ -18,8 +18,8 @@ inline std::int64_t beijingTime(int year, unsigned month, unsigned day, int hour
     using namespace std::chrono;
     const sys_days date =
         year_month_day{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
-    return duration_cast<seconds>(date.time_since_epoch()).count() + (hour - 8) * 3600 +
-           minute * 60;
+    return duration_cast<seconds>(date.time_since_epoch()).count() + std::int64_t{hour - 8} * 3600 +
+           std::int64_t{minute} * 60;
 }
 
 inline KeptStock keptStock(const std::string& code, const char* utf8Name, std::int64_t inflow,

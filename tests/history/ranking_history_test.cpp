@@ -173,7 +173,7 @@ TEST_F(RankingHistoryTest, KeepsOnlyTheLastTradingDays) {
     const std::int64_t first = beijingTime(2023, 1, 1);
     for (int i = 0; i < days; ++i)
         ASSERT_TRUE(history->keep(numberedRanking(first + std::int64_t{i} * 86400, 2)));
-    const TradingDay third = tradingDayOf(first + 2 * 86400);
+    const TradingDay third = tradingDayOf(first + std::int64_t{2} * 86400);
     EXPECT_FALSE(history->latestBefore(third)) << "the first two days are gone";
     const std::optional<KeptRanking> oldest = history->latestBefore(third + 1);
     ASSERT_TRUE(oldest);
@@ -291,7 +291,9 @@ TEST_F(RankingHistoryTest, DamageFoundInUseSetsTheFileAsideAndKeepsTheLoadInANew
     // The header page and the table definitions stay; the pages of the rows do not.
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(pathOfUtf8(file_)));
     ASSERT_GT(size, 8u * 4096);
-    writeBytes(file_, std::string(size - 2 * 4096, '\x5A'), 2 * 4096);
+    constexpr std::size_t kKeptBytes = std::size_t{2} * 4096;
+    writeBytes(file_, std::string(size - kKeptBytes, '\x5A'),
+               static_cast<std::streamoff>(kKeptBytes));
 
     auto history = open();
     ASSERT_TRUE(history);
