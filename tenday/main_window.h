@@ -3,9 +3,16 @@
 // and are bound in main_window_definition.cpp.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
 #include "common/form/window_definition.h"
+#include "common/history/ranking_history.h"
 #include "common/http_transport.h"
 #include "common/program/program_base.h"
+#include "tenday/load_memory.h"
 #include "tenday/quote_list.h"
 #include "tenday/tenday_record.h"
 
@@ -28,6 +35,13 @@ struct TenDayProgram : ProgramBase {
     TenDayRecords screenedRecords;          // its stocks in the change range: the right list
     HttpTransportFactory newHttpTransport;  // the quote requests' transport; none loads nothing
     std::string quoteBase = quoteServiceBase();
+
+    // The kept rankings (common/history/ranking_history.h); none keeps and recalls nothing.
+    std::unique_ptr<RankingHistory> history;
+    // The ranking kept for the trading day before the one allRecords holds, if any.
+    std::optional<KeptDay> previousDay;
+    // The right list's stocks that were not in the same batch and range on that day (codes).
+    std::set<std::string> newEntries;
 };
 
 WindowDefinition mainWindow(TenDayProgram& program);

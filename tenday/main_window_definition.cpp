@@ -9,6 +9,7 @@
 #include "tenday/main_window_ids.h"
 #include "tenday/quote_list_handlers.h"
 #include "tenday/screening_handlers.h"
+#include "tenday/stock_chart.h"
 
 namespace kestrum::tenday {
 namespace {
@@ -37,11 +38,15 @@ ControlDefinition radio(std::string_view name, int x, std::string_view parent) {
     return control;
 }
 
-ControlDefinition listView(std::string_view name, int x, int y, int width, int height) {
+// A double-click opens the stock's quote page; a right-click, or Enter, its chart.
+ControlDefinition listView(TenDayProgram& program, std::string_view name, int x, int y, int width,
+                           int height) {
     ControlDefinition control =
         makeControl(ControlKind::ListView, std::string(name), x, y, width, height);
     control.columns = listColumns();
     control.onRowDoubleClicked = openStockPageOfRow(name);
+    control.onRowRightClicked = openStockChartOfRow(program, name);
+    control.onRowActivated = openStockChartOfRow(program, name);
     return control;
 }
 
@@ -62,7 +67,7 @@ WindowDefinition mainWindow(TenDayProgram& program) {
     window.onDestroying = bind(program, onMainWindowDestroying);
 
     std::vector<ControlDefinition>& c = window.controls;
-    c.push_back(listView(ids::quoteList, 7, 40, 544, 680));
+    c.push_back(listView(program, ids::quoteList, 7, 40, 544, 680));
     c.push_back(label(ids::quoteCodeHeading, 1, 8, 88, 24, "代码"));
     c.push_back(label(ids::quoteNameHeading, 108, 8, 88, 24, "名称"));
     c.push_back(label(ids::quotePriceHeading, 214, 8, 88, 24, "价格"));
@@ -127,7 +132,7 @@ WindowDefinition mainWindow(TenDayProgram& program) {
     c.back().onLeftReleased = bind(program, onChangeHeadingReleased);
     c.push_back(label(ids::inflowSortHeading, 979, 144, 88, 24, "净流入▼"));
     c.back().onLeftPressed = bind(program, computeScreening);
-    c.push_back(listView(ids::resultList, 570, 174, 544, 498));
+    c.push_back(listView(program, ids::resultList, 570, 174, 544, 498));
 
     c.push_back(label(ids::exportLabel, 576, 692, 88, 32, "导出"));
     c.back().onLeftPressed = [&program](Form& form) {

@@ -7,6 +7,7 @@
 #include "common/form/form.h"
 #include "tenday/main_window.h"
 #include "tenday/main_window_ids.h"
+#include "tenday/new_entries.h"
 #include "tenday/quote_list_handlers.h"
 
 namespace kestrum::tenday {
@@ -56,6 +57,7 @@ void onMainWindowDestroying(TenDayProgram& program, Form&) {
 void onSkinLabelPressed(TenDayProgram& program, Form& form) {
     // Repainting is left to the event loop in this window.
     program.skin.step(form);
+    showNewEntryMarks(program, form);
 }
 
 }  // namespace kestrum::tenday

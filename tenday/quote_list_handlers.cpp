@@ -6,6 +6,7 @@
 #include "common/form/services.h"
 #include "common/number_text.h"
 #include "tenday/http_request.h"
+#include "tenday/load_memory.h"
 #include "tenday/main_window.h"
 #include "tenday/main_window_ids.h"
 #include "tenday/quote_list.h"
@@ -35,19 +36,26 @@ void loadAndShowQuoteList(TenDayProgram& program, Form& form) {
             services.repaintNow(form);
         });
     };
+    LoadMemory memory;
     services.runInBackground(
-        form, [&] { result = loadQuoteList(100, request, base, loaded, progress, &cancellation); },
+        form,
+        [&] {
+            result = loadQuoteList(100, request, base, loaded, progress, &cancellation);
+            memory = rememberLoad(program.history.get(), result, loaded);
+        },
         [&] { cancellation.cancel(); });
 
-    program.allRecords = std::move(loaded);
+    const std::size_t loadedCount = loaded.size();
+    program.allRecords = memory.shownInstead ? recordsOf(*memory.shownInstead) : std::move(loaded);
     program.lastQuoteLoad = result;
+    program.previousDay = std::move(memory.previousDay);
     program.batchRecords.clear();
     program.screenedRecords.clear();
+    program.newEntries.clear();
     showRecords(form.control(ids::quoteList), program.allRecords);
     showRecords(form.control(ids::resultList), program.screenedRecords);
     progressLabel.setCaption(caption);
-    form.control(ids::statusLine)
-        .setCaption(quoteLoadStatusText(result, program.allRecords.size()));
+    form.control(ids::statusLine).setCaption(statusWithMemory(result, loadedCount, memory));
 }
 
 }  // namespace kestrum::tenday

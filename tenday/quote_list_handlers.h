@@ -9,11 +9,14 @@ struct TenDayProgram;
 
 // At start and on F5: loads the ranking (up to 100 pages) into allRecords and shows it in
 // the left list; the batch and the right list, which belong to an earlier ranking, are
-// emptied, and the status label tells how the load went. The requests run away from the
+// emptied, and the status label tells how the load went. A complete load is kept in the
+// program's history; when nothing came, the last kept ranking is shown and screened in its
+// place (load_memory.h). The requests and the history's work run away from the
 // user-interface thread (Services::runInBackground), so the window repaints and can be closed
 // meanwhile; closing it abandons the load. While the pages come in, the music label tells how far
 // the load is; it gets its caption back when the list shows. Afterwards program.allRecords and
-// program.lastQuoteLoad hold what came (isWholeRanking says whether it is all of it).
+// program.lastQuoteLoad hold what came (isWholeRanking says whether it is all of it), or
+// allRecords the kept ranking shown in its place.
 void loadAndShowQuoteList(TenDayProgram& program, Form& form);
 
 }  // namespace tenday

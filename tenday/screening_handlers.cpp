@@ -3,6 +3,7 @@
 #include "common/form/form.h"
 #include "tenday/main_window.h"
 #include "tenday/main_window_ids.h"
+#include "tenday/new_entries.h"
 #include "tenday/screening.h"
 #include "tenday/show_records.h"
 
@@ -29,10 +30,12 @@ void computeScreening(TenDayProgram& program, Form& form) {
                                           ids::batchFourth, ids::batchFifth});
     const InflowBatch inflow = inflowBatchBounds(program.allRecords.front().tenDayNetInflow, batch);
     selectInflowBatch(program.allRecords, inflow.upper, inflow.lower, program.batchRecords);
-    const ChangeRange change = changeRangeBounds(
-        firstChecked(form, {ids::rangeBelowZero, ids::rangeZeroToTwenty, ids::rangeAboveTwenty}));
+    const int range =
+        firstChecked(form, {ids::rangeBelowZero, ids::rangeZeroToTwenty, ids::rangeAboveTwenty});
+    const ChangeRange change = changeRangeBounds(range);
     selectChangeRange(program.batchRecords, change.upper, change.lower, program.screenedRecords);
     showRecords(form.control(ids::resultList), program.screenedRecords);
+    markNewEntries(program, form, batch, range);
 }
 
 void onChangeHeadingReleased(TenDayProgram& program, Form& form) {
@@ -41,6 +44,7 @@ void onChangeHeadingReleased(TenDayProgram& program, Form& form) {
     sortByTenDayChange(program.screenedRecords, 1,
                        static_cast<std::int64_t>(program.screenedRecords.size()));
     showRecords(form.control(ids::resultList), program.screenedRecords);
+    showNewEntryMarks(program, form);
 }
 
 }  // namespace kestrum::tenday

@@ -47,11 +47,15 @@ endfunction()
 
 kestrum_add_test_folder(common LIBS kestrum_common)
 kestrum_add_test_folder(daily LIBS kestrum_daily)
+# The ranking history in SQLite built from source; killing a child process is for POSIX.
+kestrum_add_test_folder(history LIBS kestrum_history_sqlite kestrum_sqlite
+  EXCLUDE killed_write_test.cpp)
 kestrum_add_test_folder(main_windows LIBS kestrum_tenday kestrum_daily
   EXCLUDE installed_layout_test.cpp)
 # The suites that talk to a loopback server do it through libcurl and cpp-httplib; the
 # transport of this build has its own in tests/win32.
-kestrum_add_test_folder(tenday LIBS kestrum_tenday kestrum_quote_market nlohmann_json::nlohmann_json
+kestrum_add_test_folder(tenday
+  LIBS kestrum_tenday kestrum_history_sqlite kestrum_quote_market nlohmann_json::nlohmann_json
   EXCLUDE http_exchange_group_test.cpp http_request_test.cpp quote_list_test.cpp
           quote_load_status_test.cpp quote_load_window_test.cpp quote_proxy_test.cpp
           raw_http_server.cpp)

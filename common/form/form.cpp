@@ -10,6 +10,7 @@ namespace kestrum {
 namespace {
 
 const std::string kEmptyText;
+const RowStyle kNoRowStyle;
 
 }  // namespace
 
@@ -71,11 +72,14 @@ void Control::setText(std::string text) {
 
 void Control::clearRows() {
     rows_.clear();
+    rowStyles_.clear();
     changed(ControlChange::RowsCleared);
 }
 
 int Control::appendRow() {
     rows_.emplace_back(definition_->columns.size());
+    if (!rowStyles_.empty())
+        rowStyles_.resize(rows_.size());
     const int row = rowCount() - 1;
     changed(ControlChange::RowAppended, row);
     return row;
@@ -98,7 +102,28 @@ void Control::replaceRows(std::vector<ListRow> rows) {
     for (ListRow& row : rows)
         row.resize(definition_->columns.size());
     rows_ = std::move(rows);
+    rowStyles_.clear();
     changed(ControlChange::RowsReplaced);
+}
+
+void Control::setRowStyle(int row, RowStyle style) {
+    if (row < 0 || row >= rowCount())
+        return;
+    if (rowStyles_.empty())
+        rowStyles_.resize(rows_.size());
+    rowStyles_[row] = std::move(style);
+    changed(ControlChange::RowStyle, row);
+}
+
+const RowStyle& Control::rowStyle(int row) const {
+    if (row < 0 || row >= static_cast<int>(rowStyles_.size()))
+        return kNoRowStyle;
+    return rowStyles_[row];
+}
+
+void Control::setDrawing(Drawing drawing) {
+    drawing_ = std::move(drawing);
+    changed(ControlChange::Drawing);
 }
 
 void Control::setListColours(Colour text, Colour textBackground, Colour background) {
@@ -179,12 +204,32 @@ void Form::rightPress(std::string_view name) {
         handler(*this);
 }
 
-void Form::doubleClickRow(std::string_view name, int row) {
+void Form::fireRowEvent(std::string_view name, int row, RowHandler ControlDefinition::*handler) {
     Control& target = control(name);
     if (!target.isEnabled() || row < 0 || row >= target.rowCount())
         return;
-    if (const RowHandler& handler = target.definition().onRowDoubleClicked)
-        handler(*this, row);
+    if (const RowHandler& bound = target.definition().*handler)
+        bound(*this, row);
+}
+
+void Form::doubleClickRow(std::string_view name, int row) {
+    fireRowEvent(name, row, &ControlDefinition::onRowDoubleClicked);
+}
+
+void Form::rightClickRow(std::string_view name, int row) {
+    fireRowEvent(name, row, &ControlDefinition::onRowRightClicked);
+}
+
+void Form::activateRow(std::string_view name, int row) {
+    fireRowEvent(name, row, &ControlDefinition::onRowActivated);
+}
+
+void Form::movePointer(std::string_view name, int x, int y) {
+    Control& target = control(name);
+    if (!target.isEnabled())
+        return;
+    if (const PointerHandler& handler = target.definition().onPointerMoved)
+        handler(*this, x, y);
 }
 
 void Form::pressKey(Key key) {

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/form/drawing.h"
 #include "common/form/window_definition.h"
 
 namespace kestrum {
@@ -40,10 +41,19 @@ enum class ControlChange {
     RowAppended,
     CellText,
     RowsReplaced,
+    RowStyle,  // row is set
+    Drawing,
 };
 
 // One row of a report-style list view: its cells' texts (GBK), from column 0.
 using ListRow = std::vector<std::string>;
+
+// How one row of a list view stands out from the others, without a change to its texts.
+struct RowStyle {
+    std::optional<Colour> textColour;  // unset: the list's own text colour
+    std::string toolTip;               // GBK; shown while the pointer rests on the row
+    bool operator==(const RowStyle&) const = default;
+};
 
 class Control {
   public:
@@ -94,10 +104,19 @@ class Control {
     // (RowsReplaced). A list of many thousand rows made elsewhere (on a worker) moves in whole.
     void replaceRows(std::vector<ListRow> rows);
 
+    // A row's own style; every row has none after the rows are cleared or replaced. A row
+    // outside the rows is ignored on writing and reads as no style.
+    void setRowStyle(int row, RowStyle style);
+    const RowStyle& rowStyle(int row) const;
+
     std::optional<Colour> listTextColour() const { return listTextColour_; }
     std::optional<Colour> listTextBackground() const { return listTextBackground_; }
     std::optional<Colour> listBackground() const { return listBackground_; }
     void setListColours(Colour text, Colour textBackground, Colour background);
+
+    // Drawing areas: the picture they show.
+    const Drawing& drawing() const { return drawing_; }
+    void setDrawing(Drawing drawing);
 
   private:
     void changed(ControlChange change, int row = -1, int column = -1);
@@ -112,6 +131,8 @@ class Control {
     bool checked_ = false;
     std::string text_;
     std::vector<ListRow> rows_;
+    std::vector<RowStyle> rowStyles_;  // as many as rows_, or none while no row has a style
+    Drawing drawing_;
     std::optional<Colour> listTextColour_;
     std::optional<Colour> listTextBackground_;
     std::optional<Colour> listBackground_;
@@ -154,6 +175,12 @@ class Form {
     // A double-click on a row of a list view: its handler runs with the row, unless the list
     // is disabled or the row is not one of its rows (a double-click below the last row).
     void doubleClickRow(std::string_view name, int row);
+    // The right button, or Enter while the row has the focus, on a row of a list view; the
+    // same rules as for a double-click.
+    void rightClickRow(std::string_view name, int row);
+    void activateRow(std::string_view name, int row);
+    // The pointer moved over a drawing area (control pixels); ignored while it is disabled.
+    void movePointer(std::string_view name, int x, int y);
 
     // A key pressed while the window has the keyboard: the handler of its accelerator runs,
     // when the definition binds the key.
@@ -171,6 +198,7 @@ class Form {
 
   private:
     Control* find(std::string_view name);
+    void fireRowEvent(std::string_view name, int row, RowHandler ControlDefinition::*handler);
 
     WindowDefinition definition_;
     Services* services_;

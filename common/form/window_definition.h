@@ -22,8 +22,10 @@ using Colour = std::uint32_t;
 using Handler = std::function<void(Form&)>;
 // Files dropped onto a window: their paths, in the order the drop gives them.
 using FilesDroppedHandler = std::function<void(Form&, const std::vector<std::string>& paths)>;
-// A row of a list view, counted from 0, that the user double-clicked.
+// A row of a list view, counted from 0, that the user double-clicked (right-clicked, ...).
 using RowHandler = std::function<void(Form&, int row)>;
+// The pointer over a control, in the control's pixels from its top left.
+using PointerHandler = std::function<void(Form&, int x, int y)>;
 
 enum class ControlKind {
     Label,
@@ -34,6 +36,7 @@ enum class ControlKind {
     ListView,  // report style, no header row, whole-row single selection, no grid
     HyperlinkLabel,
     PictureBox,
+    DrawingArea,  // shows a Drawing (common/form/drawing.h) that the handlers set
 };
 
 struct FontSpec {
@@ -64,6 +67,9 @@ struct ControlDefinition {
     Handler onLeftReleased;
     Handler onRightPressed;
     RowHandler onRowDoubleClicked;  // list views
+    RowHandler onRowRightClicked;   // list views: the right button on a row
+    RowHandler onRowActivated;      // list views: Enter on the row that has the focus
+    PointerHandler onPointerMoved;  // drawing areas
 };
 
 // The usual way to write a row of a window's control table; set the rest on the result.

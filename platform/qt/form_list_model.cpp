@@ -24,12 +24,18 @@ QVariant FormListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return toQString(list_.cell(index.row(), index.column()));
         case Qt::ForegroundRole:
+            if (const RowStyle& style = list_.rowStyle(index.row()); style.textColour)
+                return toQColor(*style.textColour);
             if (list_.listTextColour())
                 return toQColor(*list_.listTextColour());
             return {};
         case Qt::BackgroundRole:
             if (list_.listTextBackground())
                 return toQColor(*list_.listTextBackground());
+            return {};
+        case Qt::ToolTipRole:
+            if (const std::string& tip = list_.rowStyle(index.row()).toolTip; !tip.empty())
+                return toQString(tip);
             return {};
         default:
             return {};
@@ -63,6 +69,11 @@ void FormListModel::follow(ControlChange change, int row, int /*column*/) {
             firstChangedRow_ = lastChangedRow_ = -1;
             endResetModel();
             scheduleShowing();
+            break;
+        case ControlChange::RowStyle:
+            if (row >= 0 && row < shownRows_)
+                emit dataChanged(index(row, 0), index(row, columnCount() - 1),
+                                 {Qt::ForegroundRole, Qt::ToolTipRole});
             break;
         case ControlChange::ListColours:
             if (shownRows_ > 0)

@@ -22,6 +22,7 @@
 #include "common/charset.h"
 #include "common/form/edit_box_view.h"
 #include "common/path_text.h"
+#include "platform/qt/drawing_widget.h"
 #include "platform/qt/edit_box_filler.h"
 #include "platform/qt/form_list_model.h"
 #include "platform/qt/qt_text.h"
@@ -217,6 +218,14 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
                         if (index.isValid())
                             form_.doubleClickRow(name, index.row());
                     });
+            // The right button (or the context-menu key) on a row.
+            view->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(view, &QWidget::customContextMenuRequested, this,
+                    [this, view, name = control.name()](const QPoint& position) {
+                        const QModelIndex index = view->indexAt(position);
+                        if (index.isValid())
+                            form_.rightClickRow(name, index.row());
+                    });
             listModels_[&control] = model;
             widget = view;
             break;
@@ -231,6 +240,9 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
             widget = picture;
             break;
         }
+        case ControlKind::DrawingArea:
+            widget = new DrawingWidget(form_, control, parent);
+            break;
     }
     widget->setGeometry(scaled(definition.x), scaled(definition.y), scaled(definition.width),
                         scaled(definition.height));
@@ -289,7 +301,8 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
     // A list fill sends a change per row and per cell, thousands of them: found by the
     // control's address rather than by its name.
     if (change == ControlChange::RowAppended || change == ControlChange::CellText ||
-        change == ControlChange::RowsCleared || change == ControlChange::RowsReplaced) {
+        change == ControlChange::RowsCleared || change == ControlChange::RowsReplaced ||
+        change == ControlChange::RowStyle) {
         if (auto it = listModels_.find(&control); it != listModels_.end())
             it->second->follow(change, row, column);
         return;
@@ -331,10 +344,14 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
                 it != editFillers_.end() && !applyingEditText_)
                 it->second->fill(editBoxView(control.text()).text);
             break;
+        case ControlChange::Drawing:
+            widget->update();
+            break;
         case ControlChange::RowsCleared:
         case ControlChange::RowAppended:
         case ControlChange::CellText:
         case ControlChange::RowsReplaced:
+        case ControlChange::RowStyle:
             break;
     }
 }
@@ -346,6 +363,18 @@ void FormWidget::windowBackgroundChanged() {
     palette.setColor(QPalette::Window, toQColor(*form_.backgroundColour()));
     setPalette(palette);
     setAutoFillBackground(true);
+}
+
+bool FormWidget::activatesRow(QObject* watched, const QKeyEvent* event) {
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) ||
+        (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto* view = qobject_cast<QTreeView*>(watched);
+    auto it = namesOfWidgets_.find(watched);
+    if (view == nullptr || it == namesOfWidgets_.end() || !view->currentIndex().isValid())
+        return false;
+    form_.activateRow(it->second, view->currentIndex().row());
+    return true;
 }
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {
@@ -367,6 +396,8 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
 
 bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && activatesRow(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
         type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);

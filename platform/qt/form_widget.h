@@ -45,6 +45,8 @@ class FormWidget : public QWidget, public FormObserver {
     QWidget* createWidget(const Control& control, QWidget* parent);
     void applyColours(const Control& control, QWidget* widget);
     void editTextChangedByUser(const Control& control, QPlainTextEdit* edit);
+    // Enter on a list's focused row; true when it was one.
+    bool activatesRow(QObject* watched, const QKeyEvent* event);
     int scaled(int pixels) const;
 
     Form& form_;

@@ -12,6 +12,7 @@
 #include "common/form/edit_box_view.h"
 #include "common/platform/window_fit.h"
 #include "platform/win32/font_choice.h"
+#include "platform/win32/gdi_canvas.h"
 #include "platform/win32/png_image.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_dpi.h"
@@ -23,6 +24,7 @@ constexpr wchar_t kWindowClass[] = L"KestrumForm";
 constexpr wchar_t kFrameClass[] = L"KestrumFrame";
 constexpr wchar_t kLabelClass[] = L"KestrumLabel";
 constexpr wchar_t kPictureClass[] = L"KestrumPicture";
+constexpr wchar_t kDrawingClass[] = L"KestrumDrawing";
 
 // Fixed size: the controls are placed at the definition's pixel positions. The window does
 // not paint its background over its controls: each control paints itself, once.
@@ -70,7 +72,8 @@ FormWindow::FormWindow(Form& form, Role role, HWND owner)
         };
         return add(kWindowClass, windowProc, 0, true) && add(kFrameClass, frameProc, 0, false) &&
                add(kLabelClass, labelProc, CS_DBLCLKS, false) &&
-               add(kPictureClass, pictureProc, 0, false);
+               add(kPictureClass, pictureProc, 0, false) &&
+               add(kDrawingClass, drawingProc, 0, false);
     }();
     (void)registered;
 
@@ -381,6 +384,9 @@ HWND FormWindow::createControl(NativeControl& native, HWND parent) {
         case ControlKind::PictureBox:
             className = kPictureClass;
             break;
+        case ControlKind::DrawingArea:
+            className = kDrawingClass;
+            break;
     }
     HWND handle = CreateWindowExW(exStyle, className, text.c_str(), style, 0, 0, 0, 0, parent,
                                   nullptr, instance, nullptr);
@@ -404,6 +410,8 @@ HWND FormWindow::createControl(NativeControl& native, HWND parent) {
                 ListView_InsertColumn(handle, column, &entry);
             }
             ListView_SetItemCountEx(handle, control.rowCount(), LVSICF_NOSCROLL);
+            // The pointer's moves over the rows, for the rows' own tips.
+            SetWindowSubclass(handle, listProc, 0, reinterpret_cast<DWORD_PTR>(this));
             break;
         }
         case ControlKind::RadioButton:
@@ -475,6 +483,10 @@ void FormWindow::scalePicture(NativeControl& native) {
 }
 
 void FormWindow::setToolTip(NativeControl& native) {
+    setToolText(native, native.control->toolTip());
+}
+
+void FormWindow::setToolText(NativeControl& native, const std::string& gbkText) {
     if (!toolTips_) {
         toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                     WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
@@ -486,7 +498,7 @@ void FormWindow::setToolTip(NativeControl& native) {
         // The system's tip font may have no Chinese glyphs.
         SendMessageW(toolTips_, WM_SETFONT, reinterpret_cast<WPARAM>(toolTipFont()), FALSE);
     }
-    std::wstring text = wideFromGbk(native.control->toolTip());
+    std::wstring text = wideFromGbk(gbkText);
     TOOLINFOW tool = {};
     tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -576,6 +588,14 @@ void FormWindow::controlChanged(const Control& control, ControlChange change, in
             // As a clear followed by the appends, every row painted anew.
             ListView_SetItemCountEx(handle, 0, 0);
             ListView_SetItemCountEx(handle, control.rowCount(), LVSICF_NOSCROLL);
+            break;
+        case ControlChange::RowStyle:
+            ListView_RedrawItems(handle, row, row);
+            if (native->rowUnderPointer == row)
+                setToolText(*native, control.rowStyle(row).toolTip);
+            break;
+        case ControlChange::Drawing:
+            InvalidateRect(handle, nullptr, FALSE);
             break;
     }
 }
@@ -729,6 +749,125 @@ LRESULT CALLBACK FormWindow::pictureProc(HWND window, UINT message, WPARAM wPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+void FormWindow::paintDrawing(NativeControl& native, HDC dc) {
+    RECT area;
+    GetClientRect(native.handle, &area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    // Painted off screen first: a chart of many bars shows whole, without flicker.
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    {
+        GdiCanvas canvas(memory, dpi_, [this](int pixelHeight) {
+            FontSpec face;
+            face.pixelHeight = pixelHeight;
+            return font(face);
+        });
+        const ControlDefinition& definition = native.control->definition();
+        kestrum::paintDrawing(native.control->drawing(), definition.width, definition.height,
+                              canvas);
+    }
+    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+LRESULT CALLBACK FormWindow::drawingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    FormWindow* owner = ownerOf(window);
+    NativeControl* native = owner ? owner->find(window) : nullptr;
+    if (native) {
+        switch (message) {
+            case WM_PAINT: {
+                PAINTSTRUCT paint;
+                HDC dc = BeginPaint(window, &paint);
+                owner->paintDrawing(*native, dc);
+                EndPaint(window, &paint);
+                return 0;
+            }
+            case WM_PRINTCLIENT:
+                owner->paintDrawing(*native, reinterpret_cast<HDC>(wParam));
+                return 0;
+            case WM_ERASEBKGND:
+                return 1;  // WM_PAINT covers the whole area
+            case WM_MOUSEMOVE:
+                // Told in the drawing's own pixels, whatever the DPI.
+                owner->form_.movePointer(native->control->name(),
+                                         MulDiv(GET_X_LPARAM(lParam), 96, owner->dpi_),
+                                         MulDiv(GET_Y_LPARAM(lParam), 96, owner->dpi_));
+                return 0;
+            default:
+                break;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void FormWindow::followPointerOverList(NativeControl& native, POINT pointer) {
+    LVHITTESTINFO hit = {};
+    hit.pt = pointer;
+    const int row = ListView_HitTest(native.handle, &hit);
+    if (row == native.rowUnderPointer)
+        return;
+    native.rowUnderPointer = row;
+    // The tip follows the row; a row without one hides it.
+    const std::string& tip = native.control->rowStyle(row).toolTip;
+    if (tip.empty() && toolTips_)
+        SendMessageW(toolTips_, TTM_POP, 0, 0);
+    if (!tip.empty() || tipped_.count(native.handle) != 0)
+        setToolText(native, tip);
+}
+
+LRESULT CALLBACK FormWindow::listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR data) {
+    auto* self = reinterpret_cast<FormWindow*>(data);
+    if (message == WM_MOUSEMOVE) {
+        if (NativeControl* native = self->find(list))
+            self->followPointerOverList(*native, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(list, listProc, id);
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
+}
+
+LRESULT FormWindow::listNotification(NativeControl& native, NMHDR& header) {
+    const std::string& name = native.control->name();
+    switch (header.code) {
+        case LVN_GETDISPINFOW:
+            fillList(native, reinterpret_cast<NMLVDISPINFOW&>(header));
+            return 0;
+        // The list finds the row under the pointer; below the last row it is -1, which the
+        // form ignores. Enter (LVN_ITEMACTIVATE) is not a double-click.
+        case NM_DBLCLK:
+            form_.doubleClickRow(name, reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
+            return 0;
+        case NM_RCLICK:
+            form_.rightClickRow(name, reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
+            return 0;
+        case LVN_KEYDOWN:
+            if (reinterpret_cast<NMLVKEYDOWN&>(header).wVKey == VK_RETURN)
+                form_.activateRow(name, ListView_GetNextItem(native.handle, -1, LVNI_FOCUSED));
+            return 0;
+        case NM_CUSTOMDRAW: {
+            // A row with a text colour of its own.
+            auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+            if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+                return CDRF_NOTIFYITEMDRAW;
+            if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+                const RowStyle& style =
+                    native.control->rowStyle(static_cast<int>(draw.nmcd.dwItemSpec));
+                if (style.textColour) {
+                    draw.clrText = *style.textColour;
+                    return CDRF_NEWFONT;
+                }
+            }
+            return CDRF_DODEFAULT;
+        }
+        default:
+            return 0;
+    }
+}
+
 LRESULT CALLBACK FormWindow::frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     FormWindow* owner = ownerOf(window);
     if (owner) {
@@ -819,18 +958,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
             NativeControl* native = find(header->hwndFrom);
-            if (native && header->code == LVN_GETDISPINFOW) {
-                fillList(*native, *reinterpret_cast<NMLVDISPINFOW*>(lParam));
-                return 0;
-            }
-            // The list finds the row under the pointer; below the last row it is -1, which
-            // the form ignores. Enter (LVN_ITEMACTIVATE) is not a double-click.
-            if (native && header->code == NM_DBLCLK &&
-                native->control->kind() == ControlKind::ListView) {
-                const int row = reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem;
-                form_.doubleClickRow(native->control->name(), row);
-                return 0;
-            }
+            if (native && native->control->kind() == ControlKind::ListView)
+                return listNotification(*native, *header);
             break;
         }
         case WM_DPICHANGED: {

@@ -71,12 +71,16 @@ class FormWindow : public FormObserver {
         const Control* control = nullptr;
         HWND handle = nullptr;
         HBITMAP picture = nullptr;  // picture boxes: the image scaled to the box
+        int rowUnderPointer = -1;   // list views: the row whose tip the tip window holds
     };
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK pictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK drawingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR data);
     static FormWindow* ownerOf(HWND child);
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -91,8 +95,12 @@ class FormWindow : public FormObserver {
     void editChangedByUser(NativeControl& native);
     void paintLabel(NativeControl& native, HDC dc, const RECT& area);
     void paintPicture(NativeControl& native, HDC dc, const RECT& area);
+    void paintDrawing(NativeControl& native, HDC dc);
+    LRESULT listNotification(NativeControl& native, NMHDR& header);
+    void followPointerOverList(NativeControl& native, POINT pointer);
     void fireDestroyingOnce();
     void setToolTip(NativeControl& native);
+    void setToolText(NativeControl& native, const std::string& text);
     void filesDropped(HDROP drop);
 
     NativeControl* find(HWND handle);

@@ -56,7 +56,19 @@ WindowDefinition sampleWindow(Calls& calls) {
     list.onRowDoubleClicked = [&calls](Form&, int row) {
         calls.names.push_back("row " + std::to_string(row));
     };
+    list.onRowRightClicked = [&calls](Form&, int row) {
+        calls.names.push_back("right row " + std::to_string(row));
+    };
+    list.onRowActivated = [&calls](Form&, int row) {
+        calls.names.push_back("enter row " + std::to_string(row));
+    };
     window.controls.push_back(list);
+
+    ControlDefinition chart = makeControl(ControlKind::DrawingArea, "chart", 0, 100, 100, 50);
+    chart.onPointerMoved = [&calls](Form&, int x, int y) {
+        calls.names.push_back("pointer " + std::to_string(x) + "," + std::to_string(y));
+    };
+    window.controls.push_back(chart);
     return window;
 }
 
@@ -229,21 +241,66 @@ TEST(Form, ReplacedRowsAreWhatClearingAndAppendingWouldLeave) {
     EXPECT_EQ(list.rowCount(), 0);
 }
 
-TEST(Form, RowDoubleClickReachesTheListsHandlerOnlyOnOneOfItsRows) {
+TEST(Form, RowEventsReachTheListsHandlerOnlyOnOneOfItsRows) {
+    const struct {
+        void (Form::*event)(std::string_view, int);
+        const char* prefix;
+    } events[] = {{&Form::doubleClickRow, "row "},
+                  {&Form::rightClickRow, "right row "},
+                  {&Form::activateRow, "enter row "}};
+    for (const auto& e : events) {
+        SCOPED_TRACE(e.prefix);
+        Calls calls;
+        ScriptedServices services;
+        Form form(sampleWindow(calls), services);
+        (form.*e.event)("list", 0);  // no rows yet
+        form.control("list").appendRow();
+        form.control("list").appendRow();
+        (form.*e.event)("list", 1);
+        (form.*e.event)("list", 0);
+        (form.*e.event)("list", 2);     // below the last row
+        (form.*e.event)("list", -1);    // no row at all
+        (form.*e.event)("compute", 0);  // a label binds no row handler
+        form.control("list").setEnabled(false);
+        (form.*e.event)("list", 0);
+        EXPECT_EQ(calls.names, (std::vector<std::string>{std::string(e.prefix) + "1",
+                                                         std::string(e.prefix) + "0"}));
+    }
+}
+
+TEST(Form, PointerMovesReachTheDrawingAreaWhileItIsEnabled) {
     Calls calls;
     ScriptedServices services;
     Form form(sampleWindow(calls), services);
-    form.doubleClickRow("list", 0);  // no rows yet
-    form.control("list").appendRow();
-    form.control("list").appendRow();
-    form.doubleClickRow("list", 1);
-    form.doubleClickRow("list", 0);
-    form.doubleClickRow("list", 2);     // below the last row
-    form.doubleClickRow("list", -1);    // no row at all
-    form.doubleClickRow("compute", 0);  // a label binds no row handler
-    form.control("list").setEnabled(false);
-    form.doubleClickRow("list", 0);
-    EXPECT_EQ(calls.names, (std::vector<std::string>{"row 1", "row 0"}));
+    form.movePointer("chart", 12, 34);
+    form.movePointer("compute", 1, 1);  // binds no pointer handler
+    form.control("chart").setEnabled(false);
+    form.movePointer("chart", 5, 6);
+    EXPECT_EQ(calls.names, (std::vector<std::string>{"pointer 12,34"}));
+}
+
+TEST(Form, RowStylesBelongToTheirRowsUntilTheRowsGo) {
+    Calls calls;
+    ScriptedServices services;
+    Form form(sampleWindow(calls), services);
+    Control& list = form.control("list");
+    const RowStyle marked{0x00FF00, gbk("新进入")};
+    list.setRowStyle(0, marked);  // no such row: ignored
+    EXPECT_EQ(list.rowStyle(0), RowStyle{});
+    list.replaceRows({{"a"}, {"b"}, {"c"}});
+    list.setRowStyle(1, marked);
+    list.appendRow();
+    EXPECT_EQ(list.rowStyle(0), RowStyle{});
+    EXPECT_EQ(list.rowStyle(1), marked);
+    EXPECT_EQ(list.rowStyle(3), RowStyle{});
+    EXPECT_EQ(list.rowStyle(4), RowStyle{});
+    EXPECT_EQ(list.cell(1, 0), "b") << "the texts stay as they are";
+    list.replaceRows({{"x"}, {"y"}});
+    EXPECT_EQ(list.rowStyle(1), RowStyle{});
+    list.setRowStyle(0, marked);
+    list.clearRows();
+    list.appendRow();
+    EXPECT_EQ(list.rowStyle(0), RowStyle{});
 }
 
 TEST(Form, ObserverSeesEveryChangeInOrder) {
@@ -267,6 +324,8 @@ TEST(Form, ObserverSeesEveryChangeInOrder) {
     form.control("list").setCell(0, 1, "y");
     form.control("list").clearRows();
     form.control("list").replaceRows({{"a", "b"}, {"c"}});
+    form.control("list").setRowStyle(1, {0x0000FF, "tip"});
+    form.control("chart").setDrawing({});
     form.press("radioA2");
 
     const auto entry = [](const char* name, ControlChange change, int row, int column) {
@@ -280,6 +339,8 @@ TEST(Form, ObserverSeesEveryChangeInOrder) {
                                entry("list", ControlChange::CellText, 0, 1),
                                entry("list", ControlChange::RowsCleared, -1, -1),
                                entry("list", ControlChange::RowsReplaced, -1, -1),
+                               entry("list", ControlChange::RowStyle, 1, -1),
+                               entry("chart", ControlChange::Drawing, -1, -1),
                                entry("radioA1", ControlChange::Checked, -1, -1),
                                entry("radioA2", ControlChange::Checked, -1, -1),
                            }));

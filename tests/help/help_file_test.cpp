@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/charset.h"
+#include "support/command_output.h"
 
 namespace kestrum {
 namespace {
@@ -18,19 +19,6 @@ namespace fs = std::filesystem;
 const fs::path kHelpFile = fs::u8path(KESTRUM_HELP_FILE);
 const char* const kPages[] = {"index.html",   "tables.html", "import.html",
                               "compute.html", "tenday.html", "export.html"};
-
-std::string runCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    std::size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, read);
-    pclose(pipe);
-    return output;
-}
 
 std::string readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,7 +31,7 @@ std::string quoted(const fs::path& path) {
 
 TEST(HelpFile, ListsEveryPageWithContentsAndIndex) {
     ASSERT_TRUE(fs::exists(kHelpFile));
-    const std::string listing = runCommand("chmls list " + quoted(kHelpFile));
+    const std::string listing = testing::commandOutput("chmls list " + quoted(kHelpFile));
     for (const char* page : kPages)
         EXPECT_NE(listing.find(std::string("/") + page), std::string::npos) << page;
     EXPECT_NE(listing.find("/toc.hhc"), std::string::npos);
@@ -76,7 +64,8 @@ TEST(HelpFile, PagesAreGbkAndTeachTheDailyWorkflow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " / " + c.mustMention);
         const fs::path out = scratch / c.page;
-        runCommand("chmls extract " + quoted(kHelpFile) + " /" + c.page + " " + quoted(out));
+        testing::commandOutput("chmls extract " + quoted(kHelpFile) + " /" + c.page + " " +
+                               quoted(out));
         const std::string page = readWhole(out);
         ASSERT_FALSE(page.empty());
         EXPECT_NE(page.find("charset=gb2312"), std::string::npos);

@@ -35,7 +35,7 @@ done < <(dpkg-deb -c "$deb")
 # Linked libraries come from dpkg-shlibdeps; what is only opened at run time is named.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
-for package in libc6 libstdc++6 libqt6widgets6 libcurl4 libfluidsynth3 \
+for package in libc6 libstdc++6 libqt6widgets6 libcurl4 libfluidsynth3 libsqlite3-0 \
                qt6-qpa-plugins fonts-wqy-microhei timgm6mb-soundfont; do
   grep -Fxq "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done

@@ -2,10 +2,12 @@
 # Unpacks the .deb into a scratch root (the machine is left as it is), starts each program
 # from there with a scratch home, closes it the way a session ends it (SIGTERM), and checks
 # that the settings are looked for in the user's configuration folder and nothing under the
-# installed tree changed.
-#   install_deb.sh <folder with the .deb>
+# installed tree changed. Given a quote server, kestrum_xun also loads its ranking from it and
+# must keep it in the user's data folder.
+#   install_deb.sh <folder with the .deb> [kestrum_quote_server]
 set -euo pipefail
 work=$1
+quote_server=${2:-}
 deb=$(ls "$work"/kestrum_*_amd64.deb)
 scratch="$work/install"
 rm -rf "$scratch"
@@ -28,20 +30,27 @@ catches_term() {
   [ -n "$mask" ] && (((0x$mask >> 14) & 1))
 }
 
-# run_program <program> <home> [XDG_CONFIG_HOME]: starts, closes, returns the exit code.
+# Where kestrum_xun asks for its ranking. Nothing listens on port 9: the quote load fails at
+# once instead of reaching the internet.
+quote_base=http://127.0.0.1:9
+
+# run_program <program> <home> [XDG_CONFIG_HOME [XDG_DATA_HOME [READY...]]]: starts, closes once
+# the READY command succeeds (when given), returns the exit code.
 run_program() {
-  local program=$1 home=$2 config=${3:-}
+  local program=$1 home=$2 config=${3:-} data=${4:-}
+  local ready=("${@:5}")
+  [ "${#ready[@]}" -gt 0 ] || ready=(true)
   (
     cd "$scratch/elsewhere"
-    unset XDG_CONFIG_HOME DISPLAY WAYLAND_DISPLAY
+    unset XDG_CONFIG_HOME XDG_DATA_HOME DISPLAY WAYLAND_DISPLAY
     export XDG_RUNTIME_DIR="$scratch/runtime"
     [ -z "$config" ] || export XDG_CONFIG_HOME="$config"
-    # Nothing listens on port 9: the quote load fails at once instead of reaching the internet.
-    HOME="$home" QT_QPA_PLATFORM=offscreen KESTRUM_QUOTE_BASE=http://127.0.0.1:9 \
+    [ -z "$data" ] || export XDG_DATA_HOME="$data"
+    HOME="$home" QT_QPA_PLATFORM=offscreen KESTRUM_QUOTE_BASE="$quote_base" \
       exec "$scratch/root/usr/bin/$program"
   ) &
   local pid=$! waited=0
-  until catches_term "$pid"; do
+  until catches_term "$pid" && "${ready[@]}"; do
     if ! kill -0 "$pid" 2>/dev/null || [ "$waited" -ge 600 ]; then
       break
     fi
@@ -98,6 +107,38 @@ for pair in "kestrum_xun:Kestrum.旬.ini" "kestrum_ri:Kestrum.日.ini"; do
     fail "$program changed $config/kestrum/$file to $(od -c "$config/kestrum/$file")"
 done
 
+# kept_days <database>: succeeds when the file holds a kept ranking (the shell is not let
+# near a file that is not there yet: it would make an empty one).
+kept_days() { [ -s "$1" ] && [ "$(sqlite3 "$1" 'SELECT count(*) FROM ranking' 2>/dev/null)" = 1 ]; }
+
+# A ranking loaded by the installed kestrum_xun is kept in $XDG_DATA_HOME/kestrum when that is
+# set, else in ~/.local/share/kestrum; nowhere else.
+if [ -n "$quote_server" ]; then
+  "$quote_server" >"$scratch/server.out" &
+  server_pid=$!
+  waited=0
+  until [ -s "$scratch/server.out" ] || [ "$waited" -ge 100 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  quote_base=$(head -n 1 "$scratch/server.out")
+  home="$scratch/home-history"
+  for data_home in "$scratch/data-history" ""; do
+    where=${data_home:+$data_home/kestrum}
+    where=${where:-$home/.local/share/kestrum}
+    mkdir -p "$home"
+    run_program kestrum_xun "$home" "" "$data_home" kept_days "$where/Kestrum.旬.db" ||
+      fail "kestrum_xun exited with $? (history in $where)"
+    kept_days "$where/Kestrum.旬.db" || fail "kestrum_xun kept no ranking in $where"
+    others=$(find "$scratch" -name '*.db' ! -path "$where/*")
+    [ -z "$others" ] || fail "kestrum_xun kept a history elsewhere: $others"
+    rm -rf "$home" "$scratch/data-history"
+  done
+  kill "$server_pid"
+  wait "$server_pid" || true
+  quote_base=http://127.0.0.1:9
+fi
+
 [ "$before" = "$(tree_state)" ] || {
   fail "the installed tree changed:"
   diff <(echo "$before") <(tree_state) || true
@@ -105,3 +146,4 @@ done
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "installed programs keep their settings in the user's configuration folder"
+[ -z "$quote_server" ] || echo "installed kestrum_xun keeps its rankings in the user's data folder"

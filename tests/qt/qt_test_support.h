@@ -12,6 +12,15 @@
 
 #include "common/form/form.h"
 
+// Grabbing a window converts images on Qt's thread pool, which hands work over through futexes
+// ThreadSanitizer cannot see; the grabbing tests run in the other builds.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_GRABS_UNDER_THREAD_SANITIZER() \
+    GTEST_SKIP() << "Qt's image thread pool is opaque to ThreadSanitizer"
+#else
+#define SKIP_GRABS_UNDER_THREAD_SANITIZER() (void)0
+#endif
+
 namespace kestrum {
 
 QApplication& testApplication();

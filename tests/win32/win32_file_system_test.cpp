@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/win32/wide_text.h"
 #include "temporary_folder.h"
 
 namespace kestrum {

@@ -13,6 +13,8 @@
 //   window_probe presslater TITLE CAPTION  the same, without waiting (the press opens a modal
 //                                        window, which would keep it from returning)
 //   window_probe rows TITLE INDEX        prints the row count of the window's INDEX-th list
+//   window_probe rightrow TITLE INDEX    right button on the first row of the INDEX-th list,
+//                                        without waiting (it may open a modal window)
 //   window_probe clipboard FILE          puts the text of a UTF-8 file on the clipboard
 //   window_probe save TITLE PATH         types PATH into the file dialog TITLE and confirms it
 //   window_probe copyedit TITLE FILE     selects all of the window's edit box, copies it, and
@@ -144,20 +146,37 @@ int press(HWND window, const std::wstring& caption, bool right, bool wait) {
                                                                                                : 1;
 }
 
-int rows(HWND window, int index) {
+HWND childOfClass(HWND window, const std::wstring& wanted, int index) {
     int seen = 0;
     for (HWND child : descendants(window)) {
         wchar_t className[64] = {};
         GetClassNameW(child, className, 64);
-        if (std::wstring(className) == L"SysListView32" && seen++ == index) {
-            DWORD_PTR count = 0;
-            SendMessageTimeoutW(child, 0x1004 /* LVM_GETITEMCOUNT */, 0, 0, SMTO_BLOCK, 2000,
-                                &count);
-            std::printf("%d\n", static_cast<int>(count));
-            return 0;
-        }
+        if (_wcsicmp(className, wanted.c_str()) == 0 && seen++ == index)
+            return child;
     }
-    return 1;
+    return nullptr;
+}
+
+int rows(HWND window, int index) {
+    HWND list = childOfClass(window, L"SysListView32", index);
+    if (!list)
+        return 1;
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(list, 0x1004 /* LVM_GETITEMCOUNT */, 0, 0, SMTO_BLOCK, 2000, &count);
+    std::printf("%d\n", static_cast<int>(count));
+    return 0;
+}
+
+// A list without a heading row has its first row at the top; the release is queued first, so
+// that the list, which follows the button until it is released, finds it at once.
+int rightClickFirstRow(HWND window, int index) {
+    HWND list = childOfClass(window, L"SysListView32", index);
+    if (!list)
+        return 1;
+    const LPARAM at = MAKELPARAM(30, 6);
+    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(list, WM_RBUTTONUP, 0, at);
+    return 0;
 }
 
 int putOnClipboard(const wchar_t* path) {
@@ -209,17 +228,6 @@ int save(HWND dialog, const std::wstring& path) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     return 0;
-}
-
-HWND childOfClass(HWND window, const std::wstring& wanted, int index) {
-    int seen = 0;
-    for (HWND child : descendants(window)) {
-        wchar_t className[64] = {};
-        GetClassNameW(child, className, 64);
-        if (_wcsicmp(className, wanted.c_str()) == 0 && seen++ == index)
-            return child;
-    }
-    return nullptr;
 }
 
 std::string utf8(const std::wstring& text) {
@@ -304,6 +312,8 @@ int wmain(int argc, wchar_t** argv) {
         return press(window, argv[3], command == L"rightpress", command != L"presslater");
     if (command == L"rows")
         return rows(window, _wtoi(argv[3]));
+    if (command == L"rightrow")
+        return rightClickFirstRow(window, _wtoi(argv[3]));
     if (command == L"copyedit")
         return copyEdit(window, argv[3]);
     if (command == L"key")
