@@ -26,7 +26,7 @@ WindowDefinition sampleWindow(Calls& calls) {
     window.height = 200;
     window.onCreated = calls.record("created");
     window.onDestroying = calls.record("destroying");
-    window.accelerators.push_back({Key::F5, calls.record("F5")});
+    window.accelerators.push_back(handlingKey(Key::F5, calls.record("F5")));
 
     ControlDefinition label =
         makeControl(ControlKind::Label, "compute", 10, 10, 80, 30, gbk("计算"));
@@ -55,6 +55,9 @@ WindowDefinition sampleWindow(Calls& calls) {
     list.columns = {{gbk("代码"), 100}, {gbk("名称"), 120}};
     list.onRowDoubleClicked = [&calls](Form&, int row) {
         calls.names.push_back("row " + std::to_string(row));
+    };
+    list.onRowActivated = [&calls](Form&, int row) {
+        calls.names.push_back("activated " + std::to_string(row));
     };
     window.controls.push_back(list);
     return window;
@@ -244,6 +247,64 @@ TEST(Form, RowDoubleClickReachesTheListsHandlerOnlyOnOneOfItsRows) {
     form.control("list").setEnabled(false);
     form.doubleClickRow("list", 0);
     EXPECT_EQ(calls.names, (std::vector<std::string>{"row 1", "row 0"}));
+}
+
+TEST(Form, EnterOnARowReachesItsOwnHandlerByTheSameRules) {
+    Calls calls;
+    ScriptedServices services;
+    Form form(sampleWindow(calls), services);
+    form.activateRow("list", 0);  // no rows yet
+    form.control("list").appendRow();
+    form.activateRow("list", 0);
+    form.doubleClickRow("list", 0);
+    form.activateRow("list", -1);  // no row selected
+    form.control("list").setEnabled(false);
+    form.activateRow("list", 0);
+    EXPECT_EQ(calls.names, (std::vector<std::string>{"activated 0", "row 0"}));
+}
+
+TEST(Form, AKeyClicksItsControlAsTheMouseWouldOrRunsItsOwnHandler) {
+    Calls calls;
+    WindowDefinition window = sampleWindow(calls);
+    window.accelerators.push_back(clickingKey(Key::F9, "compute"));
+    window.accelerators.push_back(clickingKey(Key::CtrlO, "radioA3"));
+    ScriptedServices services;
+    Form form(window, services);
+
+    EXPECT_TRUE(form.pressKey(Key::F9));
+    EXPECT_TRUE(form.pressKey(Key::F5));
+    EXPECT_EQ(calls.names, (std::vector<std::string>{"left pressed", "left released", "F5"}));
+
+    // Whatever the mouse may not do, the key may not either.
+    calls.names.clear();
+    form.control("compute").setEnabled(false);
+    EXPECT_TRUE(form.pressKey(Key::F9)) << "still the window's key, though it does nothing";
+    EXPECT_TRUE(calls.names.empty());
+
+    // A click on a radio button checks it and clears the others of its group.
+    form.pressKey(Key::CtrlO);
+    EXPECT_TRUE(form.control("radioA3").isChecked());
+    EXPECT_FALSE(form.control("radioA1").isChecked());
+
+    EXPECT_FALSE(form.pressKey(Key::CtrlS)) << "an unbound key is left to the focused control";
+}
+
+TEST(Form, CloseAsksTheViewToCloseTheWindow) {
+    struct Closer : FormObserver {
+        void controlChanged(const Control&, ControlChange, int, int) override {}
+        void windowBackgroundChanged() override {}
+        void windowCloseRequested() override { ++requests; }
+        int requests = 0;
+    } view;
+    Calls calls;
+    ScriptedServices services;
+    Form form(sampleWindow(calls), services);
+    EXPECT_FALSE(form.closeRequested());
+    form.close();  // no view yet: only noted
+    form.setObserver(&view);
+    form.close();
+    EXPECT_TRUE(form.closeRequested());
+    EXPECT_EQ(view.requests, 1);
 }
 
 TEST(Form, ObserverSeesEveryChangeInOrder) {
