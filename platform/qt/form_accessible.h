@@ -15,7 +15,9 @@ namespace kestrum {
 // Installs, once per process, the factory that gives the marked widgets their interfaces.
 void installFormAccessibility();
 
-// Marks a widget of a form's window as the view of the control of that name.
+// Marks a widget of a form's window as the view of the control of that name. Qt describes a
+// label as soon as it has a caption, and keeps that description: a widget is marked before
+// it shows anything, with the factory installed.
 void markAccessible(QWidget* widget, const std::string& controlName);
 
 }  // namespace kestrum

@@ -86,6 +86,7 @@ void notifyAccessibility(QWidget* widget, QAccessible::Event type) {
 }  // namespace
 
 FormWidget::FormWidget(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    installFormAccessibility();
     const WindowDefinition& window = form.definition();
     setFixedSize(window.width, window.height);
     setWindowTitle(toQString(window.title));
@@ -111,6 +112,8 @@ FormWidget::FormWidget(Form& form, QWidget* parent) : QWidget(parent), form_(for
             widgets_.at(control.name())->raise();
     }
     setUpKeyboard();
+    if (QWidget::window() != this)
+        QWidget::window()->installEventFilter(this);
     // Files may be dropped anywhere on the window, the edit box included, whose own drops
     // (text) would otherwise take them.
     if (form.takesDroppedFiles()) {
@@ -158,7 +161,9 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
     QWidget* widget = nullptr;
     switch (definition.kind) {
         case ControlKind::Label: {
-            auto* label = new QLabel(toQString(control.caption()), parent);
+            auto* label = new QLabel(parent);
+            markAccessible(label, control.name());
+            label->setText(toQString(control.caption()));
             // A caption wider than its label continues on the next line (the two-line sort
             // headings of the daily window).
             label->setWordWrap(true);
@@ -168,7 +173,9 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
             break;
         }
         case ControlKind::HyperlinkLabel: {
-            auto* label = new QLabel(hyperlinkText(control.caption()), parent);
+            auto* label = new QLabel(parent);
+            markAccessible(label, control.name());
+            label->setText(hyperlinkText(control.caption()));
             label->setTextFormat(Qt::RichText);
             label->setCursor(Qt::PointingHandCursor);
             widget = label;
@@ -176,6 +183,7 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
         }
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(parent);
+            markAccessible(radio, control.name());
             // The form decides which button of a group is checked.
             radio->setAutoExclusive(false);
             radio->setFocusPolicy(Qt::NoFocus);
@@ -258,7 +266,6 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
 }
 
 void FormWidget::setUpKeyboard() {
-    installFormAccessibility();
     for (const Control& control : form_.controls()) {
         QWidget* widget = widgets_.at(control.name());
         const bool focusable = takesFocus(form_, control.name());
@@ -266,7 +273,6 @@ void FormWidget::setUpKeyboard() {
             case ControlKind::Label:
             case ControlKind::HyperlinkLabel:
             case ControlKind::RadioButton:
-                markAccessible(widget, control.name());
                 // Tab only: a click leaves the focus where it was, and the window as it looked.
                 widget->setFocusPolicy(focusable ? Qt::TabFocus : Qt::NoFocus);
                 break;
@@ -546,6 +552,13 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
 
 bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Tab that reaches the window holding this one (a dialog with no control focused).
+    if (type == QEvent::KeyPress && watched == window() && window() != this) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            keyboardCues_ = true;
+        return QWidget::eventFilter(watched, event);
+    }
     if (type == QEvent::KeyPress || type == QEvent::FocusIn || type == QEvent::FocusOut) {
         auto it = namesOfWidgets_.find(watched);
         if (it == namesOfWidgets_.end())
@@ -553,10 +566,6 @@ bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::KeyPress)
             return handleKey(it->second, static_cast<QKeyEvent*>(event)) ||
                    QWidget::eventFilter(watched, event);
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (type == QEvent::FocusIn &&
-            (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
-            keyboardCues_ = true;
         // The new focus is known once the event has been delivered.
         QMetaObject::invokeMethod(this, &FormWidget::updateFocusMark, Qt::QueuedConnection);
         return QWidget::eventFilter(watched, event);

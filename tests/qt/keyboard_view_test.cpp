@@ -3,6 +3,7 @@
 // radio group, Space and Enter click a focused label, and the keys F9, Ctrl+S, Ctrl+O and F1
 // do what their controls' clicks do; Esc closes the about window.
 #include <gtest/gtest.h>
+#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -14,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "common/about/about_window_ids.h"
 #include "common/charset.h"
 #include "common/form/focus_mark.h"
 #include "common/form/keyboard_focus.h"
+#include "common/gbk_text.h"
 #include "platform/qt/qt_services.h"
 #include "qt_test_support.h"
 #include "shown_window.h"
@@ -121,6 +124,192 @@ TEST(KeyboardOnQt, TwentyTabsGoThroughTheOrderEachWithAMarkOnScreen) {
             EXPECT_EQ(focusedControl(window), nextFocus(shown.form(), last, true));
         }
     }
+}
+
+// kestrum_xun on scripted services with a ranking in place, its window shown and active.
+struct ShownTenDay {
+    ShownTenDay() {
+        testApplication();
+        widget = std::make_unique<FormWidget>(form);
+        form.fireCreated();
+        int n = 0;
+        for (auto [inflow, change] : std::vector<std::pair<std::int64_t, float>>{{800000000, 3},
+                                                                                 {450000000, -12},
+                                                                                 {400000000, 21},
+                                                                                 {300000000, 22.5f},
+                                                                                 {250000000, -4.1f},
+                                                                                 {210000000, 25}}) {
+            const std::string code = std::to_string(600000 + n++);
+            program.allRecords.push_back({code, gbk("股票") + code, 10.5f, change, inflow});
+        }
+        showActive(*widget);
+    }
+    ~ShownTenDay() { widget.reset(); }
+    std::string focused() { return focusedControl(*widget); }
+    QRadioButton* radio(std::string_view name) {
+        return static_cast<QRadioButton*>(widget->widgetOf(name));
+    }
+
+    ScriptedServices services;
+    MemoryFileSystem files{"/opt/kestrum"};
+    Running<tenday::TenDayProgram> running{services, files};
+    tenday::TenDayProgram& program = running.program();
+    Form& form = running.form();
+    std::unique_ptr<FormWidget> widget;
+};
+
+std::vector<std::string> codesIn(const Form& form, std::string_view list) {
+    std::vector<std::string> codes;
+    for (const ListRow& row : form.control(list).rows())
+        codes.push_back(row[0]);
+    return codes;
+}
+
+std::string exportOf(const Form& form, std::string_view list) {
+    std::string text;
+    for (const ListRow& row : form.control(list).rows())
+        text += row[0] + "\t" + row[1] + "\r\n";
+    return text.substr(0, text.size() - 2);
+}
+
+TEST(KeyboardOnQt, TenDayArrowsChooseF9ComputesAndCtrlSExports) {
+    namespace ids = tenday::ids;
+    ShownTenDay shown;
+    ASSERT_EQ(shown.focused(), ids::quoteList);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(shown.focused(), ids::batchFirst);
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(shown.focused(), ids::batchSecond);
+    EXPECT_TRUE(shown.form.control(ids::batchSecond).isChecked());
+    EXPECT_FALSE(shown.form.control(ids::batchFirst).isChecked());
+    EXPECT_TRUE(shown.radio(ids::batchSecond)->isChecked());
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(shown.focused(), ids::rangeBelowZero);
+    pressKey(Qt::Key_Up);  // round to the last of the group
+    EXPECT_EQ(shown.focused(), ids::rangeAboveTwenty);
+    EXPECT_TRUE(shown.form.control(ids::rangeAboveTwenty).isChecked());
+    pressKey(Qt::Key_Space);  // on a checked button: it stays checked
+    EXPECT_TRUE(shown.radio(ids::rangeAboveTwenty)->isChecked());
+
+    pressKey(Qt::Key_F9);
+    EXPECT_EQ(codesIn(shown.form, ids::resultList),
+              (std::vector<std::string>{"600002", "600003", "600005"}));
+    shown.services.dialogAnswers = {"/data/keys.txt", "/data/enter.txt"};
+    pressKey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(shown.files.files["/data/keys.txt"], exportOf(shown.form, ids::resultList));
+
+    // Space and Enter on a focused label click it.
+    while (shown.focused() != ids::exportLabel)
+        pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(shown.files.files["/data/enter.txt"], exportOf(shown.form, ids::resultList));
+    shown.form.control(ids::resultList).clearRows();
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);  // the list
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);  // "净流入▼"
+    ASSERT_EQ(shown.focused(), ids::inflowSortHeading);
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(shown.form.control(ids::resultList).rowCount(), 3) << "the heading computed again";
+
+    // Enter on the selected row of a list opens its stock's page, as a double-click does.
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(shown.focused(), ids::resultList);
+    pressKey(Qt::Key_Down);
+    const auto* view = static_cast<QTreeView*>(shown.widget->widgetOf(ids::resultList));
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    const std::string code = shown.form.control(ids::resultList).cell(selected[0].row(), 0);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(shown.services.openedDocuments.size(), 1u);
+    EXPECT_NE(shown.services.openedDocuments[0].find(code), std::string::npos)
+        << shown.services.openedDocuments[0];
+}
+
+TEST(KeyboardOnQt, DailyCtrlOF9AndCtrlSWhileTheEditBoxKeepsItsOwnPaste) {
+    namespace ids = daily::ids;
+    testApplication();
+    ShownWindow shown(dailyProgram());
+    shown.files.files["/data/flow.txt"] = readExampleTable("资金流向.txt");
+    shown.files.files["/data/period.txt"] = readExampleTable("阶段统计.txt");
+    shown.files.files["/data/forecast.txt"] = readExampleTable("盈利预测.txt");
+    shown.show();
+    showActive(shown.widget());
+    Form& form = shown.form();
+    EXPECT_EQ(focusedControl(shown.widget()), ids::fundFlowImport);
+
+    shown.services.severalFilesAnswers = {
+        {"/data/forecast.txt", "/data/flow.txt", "/data/period.txt"}};
+    pressKey(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(shown.services.dialogRequests.size(), 1u);
+    EXPECT_TRUE(shown.services.dialogRequests[0].multiSelect);
+
+    pressKey(Qt::Key_F9);
+    EXPECT_FALSE(form.control(ids::computeLabel).isEnabled()) << "computing";
+    ASSERT_TRUE(shown.services.pumpUiWorkUntil(
+        [&form] { return form.control(ids::computeLabel).isEnabled(); }));
+    ASSERT_GT(form.control(ids::resultList).rowCount(), 0);
+    shown.services.dialogAnswers = {"/data/export.txt"};
+    pressKey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(shown.files.files["/data/export.txt"], exportOf(form, ids::resultList));
+
+    // Ctrl+V in the edit box, which takes typing, pastes there; on a label it imports.
+    shown.services.clipboard = replaceAll(shown.files.files["/data/flow.txt"], "\r\n", "\n");
+    QApplication::clipboard()->setText(QStringLiteral("粘贴"));
+    while (focusedControl(shown.widget()) != ids::tableTextBox)
+        pressKey(Qt::Key_Tab);
+    auto* edit = static_cast<QPlainTextEdit*>(shown.widget().widgetOf(ids::tableTextBox));
+    edit->moveCursor(QTextCursor::End);
+    pressKey(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(edit->toPlainText().endsWith(QStringLiteral("粘贴")));
+    EXPECT_TRUE(gbkToUtf8(form.control(ids::importStatus).caption()).find("剪贴板") ==
+                std::string::npos);
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(form.control(ids::tableTextBox).text() == shown.files.files["/data/flow.txt"])
+        << "the clipboard's table went in";
+}
+
+TEST(KeyboardOnQt, F1OpensTheAboutWindowTabVisitsItsLinksAndEscClosesIt) {
+    testApplication();
+    QtServices services;
+    MemoryFileSystem files{"/opt/kestrum"};
+    Running<daily::DailyProgram> running{services, files};
+    FormWidget widget(running.form());
+    services.registerWindow(running.form(), &widget);
+    running.form().fireCreated();
+    showActive(widget);
+
+    std::vector<std::string> links;
+    bool closedByEsc = false;
+    whileModalShows(
+        [] { pressKey(Qt::Key_F1); },
+        [&](QWidget* modal) {
+            auto* about = modal->findChild<FormWidget*>();
+            ASSERT_NE(about, nullptr);
+            modal->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([modal] {
+                return QApplication::activeWindow() == modal &&
+                       QApplication::focusWidget() != nullptr;
+            }));
+            const QWidget* mark = about->findChild<QWidget*>(QStringLiteral("focusMark"));
+            ASSERT_NE(mark, nullptr);
+            EXPECT_FALSE(mark->isVisible()) << "opened without the keyboard moving";
+            for (int press = 0; press < 4; ++press) {
+                pressKey(Qt::Key_Tab);
+                links.push_back(focusedControl(*about));
+            }
+            EXPECT_TRUE(mark->isVisible());
+            about->grab().save(QString::fromStdString(screenshotPath("about-donation-link.png")));
+            pressKey(Qt::Key_Escape);
+            closedByEsc = !modal->isVisible();
+        });
+    EXPECT_TRUE(closedByEsc);
+    namespace about = about_window::ids;
+    // The first link had the focus as the window opened.
+    EXPECT_EQ(links, (std::vector<std::string>{
+                         std::string(about::blogLink), std::string(about::updatesLink),
+                         std::string(about::helpLink), std::string(about::donationLink)}));
+    EXPECT_TRUE(widget.isVisible()) << "the main window stays";
+    services.unregisterWindow(running.form());
 }
 
 }  // namespace
