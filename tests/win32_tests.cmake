@@ -44,7 +44,10 @@ file(GLOB KESTRUM_WIN32_GUI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/
 add_executable(kestrum_test_win32_gui ${KESTRUM_WIN32_GUI_TESTS})
 target_include_directories(kestrum_test_win32_gui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(kestrum_test_win32_gui
-  PRIVATE kestrum_win32_gui kestrum_test_support kestrum_charset GTest::gtest_main)
+  PRIVATE kestrum_win32_gui kestrum_tenday kestrum_daily kestrum_test_support kestrum_charset
+          oleacc oleaut32 ole32 uuid GTest::gtest_main)
+target_compile_definitions(kestrum_test_win32_gui PRIVATE
+  KESTRUM_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
 # A prefix of its own: Wine's desktop follows the display of the server that made it, and
 # the shared prefix's server runs without one.
 set(KESTRUM_WINE_DISPLAY_PREFIX ${CMAKE_BINARY_DIR}/wineprefix-display)
