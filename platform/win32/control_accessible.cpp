@@ -70,7 +70,8 @@ class ControlAccessible final : public IAccessible {
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
         if (object == nullptr)
             return E_POINTER;
-        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+        // __uuidof: the import library's IID_IAccessible is an import thunk's address.
+        if (id == IID_IUnknown || id == IID_IDispatch || id == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -425,7 +426,7 @@ LRESULT answerGetObject(HWND control, WPARAM wParam, LPARAM lParam) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT))
         return 0;
     auto* accessible = new ControlAccessible(control);
-    const LRESULT result = LresultFromObject(IID_IAccessible, wParam, accessible);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, accessible);
     accessible->Release();
     return result;
 }

@@ -71,6 +71,17 @@ TEST(KeyboardOnWindows, TwentyTabsGoThroughTheOrderEachWithAMarkOnScreen) {
     }
 }
 
+std::string firstLines(const std::string& text, int count) {
+    std::size_t start = 0;
+    for (int line = 0; line < count; ++line) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            return text;
+        start = end + 2;
+    }
+    return text.substr(0, start);
+}
+
 std::vector<std::string> codesIn(const Form& form, std::string_view list) {
     std::vector<std::string> codes;
     for (const ListRow& row : form.control(list).rows())
@@ -146,9 +157,10 @@ TEST(KeyboardOnWindows, TenDayArrowsChooseF9ComputesAndCtrlSExports) {
 TEST(KeyboardOnWindows, DailyCtrlOF9AndCtrlSWhileTheEditBoxKeepsItsOwnPaste) {
     namespace ids = daily::ids;
     ShownProgram shown(dailyProgram());
-    shown.files.files["/data/flow.txt"] = readExampleTable("资金流向.txt");
-    shown.files.files["/data/period.txt"] = readExampleTable("阶段统计.txt");
-    shown.files.files["/data/forecast.txt"] = readExampleTable("盈利预测.txt");
+    // The sample tables' first lines: the edit box of Wine takes its time over a whole market.
+    shown.files.files["/data/flow.txt"] = firstLines(readExampleTable("资金流向.txt"), 300);
+    shown.files.files["/data/period.txt"] = firstLines(readExampleTable("阶段统计.txt"), 300);
+    shown.files.files["/data/forecast.txt"] = firstLines(readExampleTable("盈利预测.txt"), 300);
     Form& form = shown.form();
     EXPECT_EQ(shown.focused(), ids::fundFlowImport);
 
@@ -173,9 +185,9 @@ TEST(KeyboardOnWindows, DailyCtrlOF9AndCtrlSWhileTheEditBoxKeepsItsOwnPaste) {
     ASSERT_TRUE(OpenClipboard(shown.window().handle()));
     EmptyClipboard();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
-    pasted.copy(static_cast<wchar_t*>(GlobalLock(memory)), pasted.size());
-    static_cast<wchar_t*>(GlobalLock(memory))[pasted.size()] = L'\0';
-    GlobalUnlock(memory);
+    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
+    pasted.copy(copy, pasted.size());
+    copy[pasted.size()] = L'\0';
     GlobalUnlock(memory);
     SetClipboardData(CF_UNICODETEXT, memory);
     CloseClipboard();

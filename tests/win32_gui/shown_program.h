@@ -56,12 +56,21 @@ struct WindowPixels {
         HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
         HGDIOBJ old = SelectObject(memory, bitmap);
         BitBlt(memory, 0, 0, width, height, source, area.left, area.top, SRCCOPY);
-        grab.pixels.reserve(static_cast<std::size_t>(width) * height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x)
-                grab.pixels.push_back(GetPixel(memory, x, y));
-        }
         SelectObject(memory, old);
+        // Top-down rows of 32-bit pixels, blue in the lowest byte.
+        BITMAPINFO format = {};
+        format.bmiHeader.biSize = sizeof(format.bmiHeader);
+        format.bmiHeader.biWidth = width;
+        format.bmiHeader.biHeight = -height;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        std::vector<DWORD> raw(static_cast<std::size_t>(width) * height);
+        GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), raw.data(), &format,
+                  DIB_RGB_COLORS);
+        grab.pixels.reserve(raw.size());
+        for (DWORD pixel : raw)
+            grab.pixels.push_back(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
         DeleteObject(bitmap);
         DeleteDC(memory);
         ReleaseDC(window, source);
