@@ -5,7 +5,8 @@
 //  - the floor: simdjson's on-demand reader taking the same six fields of every row (strings
 //    unescaped, numbers parsed), without the GBK conversion;
 //  - for comparison, the way through the GBK text and a JsonDocument read by member paths.
-// Prints the median of each in MB/s and readQuotePage's time as a multiple of the floor's.
+// Prints the median of each, as the thread's CPU time (which other work on a busy machine does
+// not inflate) and in MB/s, and readQuotePage's time as a multiple of the floor's.
 //
 //     build/default/bench/tenday_page_decode_bench [rounds]
 #include <simdjson.h>
@@ -29,7 +30,7 @@ namespace {
 
 using namespace kestrum;
 using bench::median;
-using bench::milliseconds;
+using bench::threadCpuMilliseconds;
 
 constexpr int kPages = 100;
 
@@ -125,9 +126,10 @@ int main(int argc, char** argv) {
     std::vector<double> ours, floor, documents;
     size_t oursRows = 0, floorRows = 0, documentRows = 0;
     for (int round = 0; round <= rounds; ++round) {
-        const double o = milliseconds([&] { oursRows = readAll(pages); });
-        const double f = milliseconds([&] { floorRows = readWithSimdjson(parser, padded); });
-        const double d = milliseconds([&] { documentRows = readThroughDocuments(pages); });
+        const double o = threadCpuMilliseconds([&] { oursRows = readAll(pages); });
+        const double f =
+            threadCpuMilliseconds([&] { floorRows = readWithSimdjson(parser, padded); });
+        const double d = threadCpuMilliseconds([&] { documentRows = readThroughDocuments(pages); });
         if (round > 0) {
             ours.push_back(o);
             floor.push_back(f);
@@ -141,7 +143,7 @@ int main(int argc, char** argv) {
     }
     const double megabytes = static_cast<double>(bytes) / 1e6;
     auto line = [&](const char* what, const std::vector<double>& times) {
-        std::printf("  %-40s %8.3f ms  %7.0f MB/s\n", what, median(times),
+        std::printf("  %-40s %8.3f ms CPU  %7.0f MB/s\n", what, median(times),
                     megabytes / (median(times) / 1000));
     };
     std::printf("100 pages, %.2f MB, 5,000 rows, median of %d rounds\n", megabytes, rounds);

@@ -3,8 +3,10 @@
 //  - loaded by loadQuoteList over the curl transport (requests asked ahead, pages decoded);
 //  - fetched by a bare libcurl client that only collects the bodies: one handle after
 //    another on a kept-alive connection, and four handles at a time on a multi handle.
-// The floor is the faster bare client. Prints the median of each and the load's ratio to the
-// floor (the target is at most 1.5).
+// The floor is the faster bare client. Prints the median of each, on the clock and as the
+// process's CPU time (the loopback server's share included, the same pages for all three;
+// on a machine busy with other work the clock times scatter, the CPU times much less), and
+// the load's ratios to the floor (the target is at most 1.5).
 //
 //     build/default/bench/tenday_quote_load_bench [rounds]
 #include <curl/curl.h>
@@ -29,7 +31,6 @@ namespace {
 
 using namespace kestrum;
 using bench::median;
-using bench::milliseconds;
 
 constexpr int kPages = 100;
 constexpr int kBareInFlight = 4;
@@ -152,19 +153,23 @@ int main(int argc, char** argv) {
     size_t sequentialBytes = 0;
     size_t multiBytes = 0;
     std::vector<double> load, bareSequential, bareMulti;
+    std::vector<double> loadCpu, bareSequentialCpu, bareMultiCpu;
     // The first round warms connections and caches and is not counted.
     for (int round = 0; round <= rounds; ++round) {
-        const double l = milliseconds([&] {
+        const bench::Spent l = bench::spentOn([&] {
             TenDayRecords records;
             loadQuoteList(kPages, request, server.base(), records);
             loaded = records.size();
         });
-        const double s = milliseconds([&] { sequentialBytes = sequential.fetch(urls); });
-        const double m = milliseconds([&] { multiBytes = multi.fetch(urls); });
+        const bench::Spent s = bench::spentOn([&] { sequentialBytes = sequential.fetch(urls); });
+        const bench::Spent m = bench::spentOn([&] { multiBytes = multi.fetch(urls); });
         if (round > 0) {
-            load.push_back(l);
-            bareSequential.push_back(s);
-            bareMulti.push_back(m);
+            load.push_back(l.milliseconds);
+            bareSequential.push_back(s.milliseconds);
+            bareMulti.push_back(m.milliseconds);
+            loadCpu.push_back(l.cpuMilliseconds);
+            bareSequentialCpu.push_back(s.cpuMilliseconds);
+            bareMultiCpu.push_back(m.cpuMilliseconds);
         }
     }
     if (loaded != 5000 || sequentialBytes == 0 || sequentialBytes != multiBytes) {
@@ -174,12 +179,17 @@ int main(int argc, char** argv) {
     }
 
     const double floor = std::min(median(bareSequential), median(bareMulti));
+    const double cpuFloor = std::min(median(bareSequentialCpu), median(bareMultiCpu));
     std::printf("100 pages over loopback, median of %d rounds (%zu bytes a round)\n", rounds,
                 sequentialBytes);
-    std::printf("  loadQuoteList, 4 in flight, decoded  %8.2f ms\n", median(load));
-    std::printf("  bare client, one after another       %8.2f ms\n", median(bareSequential));
-    std::printf("  bare client, 4 in flight             %8.2f ms\n", median(bareMulti));
-    std::printf("ratio load / floor (faster bare client): %.2f (target <= 1.5)\n",
-                median(load) / floor);
+    std::printf("                                           clock      process CPU\n");
+    std::printf("  loadQuoteList, 4 in flight, decoded  %8.2f ms  %8.2f ms\n", median(load),
+                median(loadCpu));
+    std::printf("  bare client, one after another       %8.2f ms  %8.2f ms\n",
+                median(bareSequential), median(bareSequentialCpu));
+    std::printf("  bare client, 4 in flight             %8.2f ms  %8.2f ms\n", median(bareMulti),
+                median(bareMultiCpu));
+    std::printf("ratio load / floor (faster bare client): clock %.2f, CPU %.2f (target <= 1.5)\n",
+                median(load) / floor, median(loadCpu) / cpuFloor);
     return 0;
 }

@@ -33,21 +33,25 @@ std::string tableState(DailyTable table, const std::string& text) {
 }
 
 // One text brought in: stores it when it is a table and says what happened (GBK). `source`
-// names where it came from in a refusal ("资金流向" for a label, a file name).
+// names where it came from in a refusal ("资金流向" for a label, a file name). A table that
+// went to another slot than the one it was brought to says so when `tellOtherSlot` (not for
+// several files at once: each goes to its own slot, and the line has room for their states).
 std::string bringIn(DailyProgram& program, Form& form, const std::string& text,
-                    std::optional<DailyTable> broughtTo, const std::string& source) {
+                    std::optional<DailyTable> broughtTo, const std::string& source,
+                    bool tellOtherSlot = true) {
     TableRecognition recognition = recogniseTable(text, broughtTo);
     if (!recognition.table)
         return gbk("“") + source + gbk("”未导入：") + recognition.refusal;
     const DailyTable table = *recognition.table;
-    // Shown, then read back from the edit box as the table's text.
+    // Shown, then read back from the edit box as the table's text. Lines end in CR LF from
+    // here on, whether the file or the clipboard had CR LF, LF or CR.
     Control& editBox = form.control(ids::tableTextBox);
-    editBox.setText(std::move(recognition.text));
+    editBox.setText(withCrLfLineEnds(recognition.text));
     tableText(program, table) = editBox.text();
     const std::string state = tableState(table, editBox.text());
     form.control(importLabel(table)).setToolTip(state);
     std::string outcome = state;
-    if (broughtTo && table != *broughtTo)
+    if (tellOtherSlot && broughtTo && table != *broughtTo)
         outcome += gbk("（按标题行认出，不是“") + tableCaption(*broughtTo) + gbk("”）");
     if (recognition.convertedFromUtf8)
         outcome += gbk("（由 UTF-8 转换）");
@@ -72,8 +76,9 @@ void importFiles(DailyProgram& program, Form& form, const std::vector<std::strin
             if (!status.empty())
                 status += gbk("；");
             std::optional<std::string> text = readText(program, path);
-            status += text ? bringIn(program, form, *text, broughtTo, fileName(path))
-                           : gbk("“") + fileName(path) + gbk("”未导入：读不出这个文件");
+            status +=
+                text ? bringIn(program, form, *text, broughtTo, fileName(path), paths.size() == 1)
+                     : gbk("“") + fileName(path) + gbk("”未导入：读不出这个文件");
         }
     }
     form.control(ids::importStatus).setCaption(std::move(status));
@@ -125,7 +130,7 @@ void importFromDialog(DailyProgram& program, Form& form, std::optional<DailyTabl
 }
 
 void importFromClipboard(DailyProgram& program, Form& form, std::optional<DailyTable> label) {
-    std::string text = replaceAll(program.services.clipboardText(), "\n", "\r\n");
+    const std::string text = program.services.clipboardText();
     const std::string source = label ? tableCaption(*label) : gbk("剪贴板");
     form.control(ids::importStatus).setCaption(bringIn(program, form, text, label, source));
 }

@@ -30,10 +30,11 @@ std::string_view importLabel(DailyTable table);
 
 // Open dialog in the program's folder, filter "文本文件|*.txt", several files allowed. A
 // cancelled dialog changes nothing; otherwise each file's bytes up to the first zero byte,
-// recognised with `label`'s table as the one it was brought to.
+// recognised with `label`'s table as the one it was brought to. A table taken in (from a file
+// or the clipboard) has its line ends made CR LF, each once.
 void importTableFromFile(DailyProgram& program, Form& form, DailyTable label);
 
-// The clipboard's text with every LF made CR LF, recognised the same way.
+// The clipboard's text, recognised the same way.
 void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label);
 
 // The same two without a label (the keys Ctrl+O and Ctrl+V): each text goes only to the table

@@ -20,13 +20,16 @@ class FormListModel;
 
 class FormWidget : public QWidget, public FormObserver {
   public:
-    // The widget takes the size of the window's definition as its client area.
+    // The widget takes the size of the window's definition as its client area, scaled by
+    // layoutScale() where the screen is too small for it at its scaling (screen_fit.h).
     explicit FormWidget(Form& form, QWidget* parent = nullptr);
     ~FormWidget() override;
 
     Form& form() const { return form_; }
     // The widget that shows a control (for tests and dialogs), or null.
     QWidget* widgetOf(std::string_view name) const;
+    // What the definition's positions, sizes and font heights are multiplied by: 1, or less.
+    double layoutScale() const { return scale_; }
 
     void controlChanged(const Control& control, ControlChange change, int row, int column) override;
     void windowBackgroundChanged() override;
@@ -59,6 +62,7 @@ class FormWidget : public QWidget, public FormObserver {
     void focusControl(const std::string& name, Qt::FocusReason reason);
     void updateFocusMark();
     std::string focusedControl() const;
+    int scaled(int pixels) const;
 
     Form& form_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
@@ -69,6 +73,7 @@ class FormWidget : public QWidget, public FormObserver {
     bool keyboardCues_ = false;
     bool shownOnce_ = false;
     FocusMarkWidget* focusMark_ = nullptr;
+    double scale_ = 1;
 };
 
 }  // namespace kestrum

@@ -72,7 +72,7 @@ WindowsInstallFacts probeInstallFacts(const Utf8Path& programFolder) {
 }
 
 InstallLayout probeInstallLayout(const Utf8Path& programFolder) {
-    const InstallLayout layout = windowsInstallLayout(probeInstallFacts(programFolder));
+    InstallLayout layout = windowsInstallLayout(probeInstallFacts(programFolder));
     if (layout.installed) {
         createFolder(layout.settingsFolder);
         createFolder(layout.userDataFolder);

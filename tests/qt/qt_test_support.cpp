@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFont>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+
+#include "platform/qt/window_faces.h"
 
 namespace kestrum {
 
@@ -17,8 +18,7 @@ QApplication& testApplication() {
     static QApplication* application = [] {
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        QFont::insertSubstitution(QStringLiteral("微软雅黑"),
-                                  QStringLiteral("WenQuanYi Micro Hei"));
+        substituteWindowFaces();
         return new QApplication(argc, argv);
     }();
     return *application;
