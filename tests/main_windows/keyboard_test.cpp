@@ -14,6 +14,7 @@
 #include "common/gbk_text.h"
 #include "support/example_tables.h"
 #include "support/program_harness.h"
+#include "support/ranked_stocks.h"
 
 namespace kestrum {
 namespace {
@@ -102,13 +103,6 @@ TEST(Keyboard, F1OpensTheAboutWindowWhereTabGoesThroughTheLinksAndEscClosesIt) {
     }
 }
 
-std::vector<std::string> codesIn(const Form& form, std::string_view list) {
-    std::vector<std::string> codes;
-    for (const ListRow& row : form.control(list).rows())
-        codes.push_back(row[0]);
-    return codes;
-}
-
 // kestrum_xun with a ranking in place; the choices made by keys or by clicks, then "计算" and
 // "导出" by F9 and Ctrl+S or by clicks.
 struct TenDayRun {
@@ -118,16 +112,7 @@ struct TenDayRun {
     Form form{tenday::mainWindow(program), services};
 
     TenDayRun() {
-        int n = 0;
-        for (auto [inflow, change] : std::vector<std::pair<std::int64_t, float>>{{800000000, 3},
-                                                                                 {450000000, -12},
-                                                                                 {400000000, 21},
-                                                                                 {300000000, 22.5f},
-                                                                                 {250000000, -4.1f},
-                                                                                 {210000000, 25}}) {
-            const std::string code = std::to_string(600000 + n++);
-            program.allRecords.push_back({code, gbk("股票") + code, 10.5f, change, inflow});
-        }
+        addSixRankedStocks(program);
         services.dialogAnswers = {"/data/export"};
     }
     std::string exported() { return files.files["/data/export"]; }

@@ -24,6 +24,7 @@
 #include "qt_test_support.h"
 #include "shown_window.h"
 #include "support/example_tables.h"
+#include "support/ranked_stocks.h"
 #include "support/settings_text.h"
 
 namespace kestrum {
@@ -132,16 +133,7 @@ struct ShownTenDay {
         testApplication();
         widget = std::make_unique<FormWidget>(form);
         form.fireCreated();
-        int n = 0;
-        for (auto [inflow, change] : std::vector<std::pair<std::int64_t, float>>{{800000000, 3},
-                                                                                 {450000000, -12},
-                                                                                 {400000000, 21},
-                                                                                 {300000000, 22.5f},
-                                                                                 {250000000, -4.1f},
-                                                                                 {210000000, 25}}) {
-            const std::string code = std::to_string(600000 + n++);
-            program.allRecords.push_back({code, gbk("股票") + code, 10.5f, change, inflow});
-        }
+        addSixRankedStocks(program);
         showActive(*widget);
     }
     ~ShownTenDay() { widget.reset(); }
@@ -157,20 +149,6 @@ struct ShownTenDay {
     Form& form = running.form();
     std::unique_ptr<FormWidget> widget;
 };
-
-std::vector<std::string> codesIn(const Form& form, std::string_view list) {
-    std::vector<std::string> codes;
-    for (const ListRow& row : form.control(list).rows())
-        codes.push_back(row[0]);
-    return codes;
-}
-
-std::string exportOf(const Form& form, std::string_view list) {
-    std::string text;
-    for (const ListRow& row : form.control(list).rows())
-        text += row[0] + "\t" + row[1] + "\r\n";
-    return text.substr(0, text.size() - 2);
-}
 
 TEST(KeyboardOnQt, TenDayArrowsChooseF9ComputesAndCtrlSExports) {
     namespace ids = tenday::ids;

@@ -21,6 +21,7 @@
 #include "common/gbk_text.h"
 #include "shown_program.h"
 #include "support/example_tables.h"
+#include "support/ranked_stocks.h"
 
 namespace kestrum::win32 {
 namespace {
@@ -82,34 +83,11 @@ std::string firstLines(const std::string& text, int count) {
     return text.substr(0, start);
 }
 
-std::vector<std::string> codesIn(const Form& form, std::string_view list) {
-    std::vector<std::string> codes;
-    for (const ListRow& row : form.control(list).rows())
-        codes.push_back(row[0]);
-    return codes;
-}
-
-std::string exportOf(const Form& form, std::string_view list) {
-    std::string text;
-    for (const ListRow& row : form.control(list).rows())
-        text += row[0] + "\t" + row[1] + "\r\n";
-    return text.substr(0, text.size() - 2);
-}
-
 TEST(KeyboardOnWindows, TenDayArrowsChooseF9ComputesAndCtrlSExports) {
     namespace ids = tenday::ids;
     ShownProgram shown(tenDayProgram());
     auto& program = dynamic_cast<Running<tenday::TenDayProgram>&>(shown.running()).program();
-    int n = 0;
-    for (auto [inflow, change] : std::vector<std::pair<std::int64_t, float>>{{800000000, 3},
-                                                                             {450000000, -12},
-                                                                             {400000000, 21},
-                                                                             {300000000, 22.5f},
-                                                                             {250000000, -4.1f},
-                                                                             {210000000, 25}}) {
-        const std::string code = std::to_string(600000 + n++);
-        program.allRecords.push_back({code, gbk("股票") + code, 10.5f, change, inflow});
-    }
+    addSixRankedStocks(program);
     Form& form = shown.form();
     ASSERT_EQ(shown.focused(), ids::quoteList);
     pressKey(VK_TAB);
