@@ -113,9 +113,12 @@ TEST(KeyboardOnQt, TwentyTabsGoThroughTheOrderEachWithAMarkOnScreen) {
                         : window.widgetOf(expected->control)->palette().color(QPalette::WindowText);
                 EXPECT_EQ(after.pixelColor(band), colour) << focused;
                 EXPECT_NE(before.pixelColor(band), colour) << focused << ": the mark is visible";
-                if (press < static_cast<int>(positions.size()))
-                    after.save(QString::fromStdString(screenshotPath(
-                        where + "-tab" + std::to_string(press + 1) + "-" + focused + ".png")));
+                if (press < static_cast<int>(positions.size())) {
+                    std::string name = where;
+                    name.append("-tab").append(std::to_string(press + 1)).append("-");
+                    name.append(focused).append(".png");
+                    after.save(QString::fromStdString(screenshotPath(name)));
+                }
             }
             EXPECT_GE(visited.size(), 10u);
 
