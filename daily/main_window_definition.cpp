@@ -34,8 +34,24 @@ Handler bind(DailyProgram& program, void (*handler)(DailyProgram&, Form&)) {
     return [&program, handler](Form& form) { handler(program, form); };
 }
 
+// A label that acts when clicked: a button to the keyboard and to screen readers.
+ControlDefinition& actsAsButton(ControlDefinition& control) {
+    control.role = AccessibleRole::Button;
+    return control;
+}
+
+// A key of its own, named in the tooltips of the import labels with what it does there.
+Accelerator importKey(Key key, Handler handler, const char* action) {
+    Accelerator accelerator = handlingKey(key, std::move(handler));
+    accelerator.action = gbk(action);
+    accelerator.shownOn = {std::string(ids::fundFlowImport), std::string(ids::periodStatsImport),
+                           std::string(ids::profitForecastImport)};
+    return accelerator;
+}
+
 // Left button: text files; right button: the clipboard; brought to the label's own table.
 void bindImports(ControlDefinition& label, DailyProgram& program, DailyTable table) {
+    label.role = AccessibleRole::Button;
     label.onLeftPressed = [&program, table](Form& form) {
         importTableFromFile(program, form, table);
     };
@@ -61,18 +77,20 @@ WindowDefinition mainWindow(DailyProgram& program) {
 
     std::vector<ControlDefinition>& c = window.controls;
     c.push_back(label(ids::skinLabel, 1032, 711, 32, 32, "☆", 19));
-    c.back().onLeftPressed = bind(program, onSkinLabelPressed);
+    c.back().accessibleName = gbk("换肤");
+    actsAsButton(c.back()).onLeftPressed = bind(program, onSkinLabelPressed);
     c.push_back(label(ids::exportLabel, 528, 713, 88, 32, "导出", 19));
-    c.back().onLeftPressed = [&program](Form& form) {
+    actsAsButton(c.back()).onLeftPressed = [&program](Form& form) {
         exportList(form, ids::resultList, program.files, program.layout.exportStartFolder);
     };
     c.push_back(label(ids::reportCountSortHeading, 1072, 77, 81, 51, "研报数▼", 16));
-    c.back().onLeftPressed = bind(program, onReportCountHeadingPressed);
+    actsAsButton(c.back()).onLeftPressed = bind(program, onReportCountHeadingPressed);
     c.push_back(label(ids::twentyDayChangeSortHeading, 979, 77, 69, 51, "二十日涨跌幅▼", 16));
-    c.back().onLeftPressed = bind(program, onTwentyDayChangeHeadingPressed);
+    actsAsButton(c.back()).onLeftPressed = bind(program, onTwentyDayChangeHeadingPressed);
     c.push_back(
         makeControl(ControlKind::EditBox, std::string(ids::tableTextBox), 14, 64, 490, 672));
     c.back().font.pixelHeight = 16;
+    c.back().accessibleName = gbk("导入的表格");
     c.push_back(label(ids::rangeTitle, 0, 8, 192, 32, "二十日涨跌幅:小到大", 19, ids::rangeFrame));
     c.push_back(label(ids::resultPriceHeading, 727, 77, 67, 51, "价格", 16));
     c.push_back(label(ids::resultNameHeading, 618, 77, 73, 51, "名称", 16));
@@ -80,7 +98,7 @@ WindowDefinition mainWindow(DailyProgram& program) {
     c.push_back(makeControl(ControlKind::SeparatorLine, std::string(ids::headingSeparator), 526, 68,
                             630, 1));
     c.push_back(label(ids::netInflowSortHeading, 900, 77, 60, 51, "主力净流入▼", 16));
-    c.back().onLeftPressed = bind(program, onNetInflowHeadingPressed);
+    actsAsButton(c.back()).onLeftPressed = bind(program, onNetInflowHeadingPressed);
     c.push_back(label(ids::rangeAboveTwentyLabel, 428, 8, 50, 32, ">20", 19, ids::rangeFrame));
     c.back().onLeftPressed =
         checkRadioButton(ids::rangeAboveTwenty, {ids::rangeBelowZero, ids::rangeZeroToTwenty});
@@ -92,8 +110,11 @@ WindowDefinition mainWindow(DailyProgram& program) {
         checkRadioButton(ids::rangeBelowZero, {ids::rangeZeroToTwenty, ids::rangeAboveTwenty});
     c.push_back(radio(ids::rangeBelowZero, 225));
     c.back().checked = true;
+    c.back().labelledBy = ids::rangeBelowZeroLabel;
     c.push_back(radio(ids::rangeZeroToTwenty, 311));
+    c.back().labelledBy = ids::rangeZeroToTwentyLabel;
     c.push_back(radio(ids::rangeAboveTwenty, 405));
+    c.back().labelledBy = ids::rangeAboveTwentyLabel;
     c.push_back(makeControl(ControlKind::Frame, std::string(ids::rangeFrame), 528, 12, 496, 48));
     c.push_back(label(ids::resultChangeHeading, 822, 77, 42, 51, "当日涨幅", 16));
     c.push_back(label(ids::profitForecastImport, 203, 19, 88, 32, "盈利预测", 19));
@@ -103,25 +124,54 @@ WindowDefinition mainWindow(DailyProgram& program) {
     c.push_back(label(ids::fundFlowImport, 46, 19, 88, 32, "资金流向", 19));
     bindImports(c.back(), program, DailyTable::FundFlow);
     c.push_back(label(ids::aboutLabel, 1074, 711, 80, 32, "关于", 19));
-    c.back().onLeftPressed = [&program](Form& form) {
+    actsAsButton(c.back()).onLeftPressed = [&program](Form& form) {
         openAboutWindow(form, AboutVariant::Daily, program.files, program.layout.dataFolder);
     };
     c.push_back(label(ids::computeLabel, 1043, 20, 110, 32, "计算", 19));
-    c.back().onLeftPressed = bind(program, startComputation);
+    actsAsButton(c.back()).onLeftPressed = bind(program, startComputation);
     c.push_back(label(ids::musicLabel, 636, 713, 364, 32, "", 19));
-    c.back().onLeftPressed = [&program](Form& form) {
+    c.back().accessibleName = gbk("音乐");
+    actsAsButton(c.back()).onLeftPressed = [&program](Form& form) {
         toggleMusic(program.musicOn, form, ids::musicLabel);
     };
     // Under the edit box, down to the window's edge: what became of the last import, in two
     // lines (three tables opened at once take both).
     c.push_back(label(ids::importStatus, 14, 738, 490, 42, "", 14));
     c.back().multiLine = true;
+    c.back().role = AccessibleRole::StatusLine;
     c.push_back(
         makeControl(ControlKind::ListView, std::string(ids::resultList), 520, 136, 640, 560));
     c.back().columns = {{gbk("代码"), 100}, {gbk("名称"), 110},  {gbk("价格"), 90},
                         {gbk("涨幅"), 80},  {gbk("净流入"), 80}, {gbk("二十日"), 100},
                         {gbk("研报数"), 50}};
     c.back().onRowDoubleClicked = openStockPageOfRow(ids::resultList);
+    c.back().onRowActivated = c.back().onRowDoubleClicked;
+    c.back().accessibleName = gbk("筛选结果");
+
+    // The top row from left to right, the headings and the list under them, the edit box,
+    // and the bottom row.
+    window.tabOrder = {std::string(ids::fundFlowImport),
+                       std::string(ids::profitForecastImport),
+                       std::string(ids::periodStatsImport),
+                       std::string(ids::rangeBelowZero),
+                       std::string(ids::computeLabel),
+                       std::string(ids::netInflowSortHeading),
+                       std::string(ids::twentyDayChangeSortHeading),
+                       std::string(ids::reportCountSortHeading),
+                       std::string(ids::resultList),
+                       std::string(ids::tableTextBox),
+                       std::string(ids::exportLabel),
+                       std::string(ids::musicLabel),
+                       std::string(ids::skinLabel),
+                       std::string(ids::aboutLabel)};
+    window.accelerators = {
+        clickingKey(Key::F9, ids::computeLabel), clickingKey(Key::CtrlS, ids::exportLabel),
+        clickingKey(Key::F1, ids::aboutLabel),
+        importKey(
+            Key::CtrlO, [&program](Form& form) { importTablesFromFiles(program, form); }, "打开"),
+        importKey(
+            Key::CtrlV, [&program](Form& form) { importTableFromClipboard(program, form); },
+            "粘贴")};
     return window;
 }
 

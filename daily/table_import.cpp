@@ -110,7 +110,9 @@ std::string_view importLabel(DailyTable table) {
     return ids::fundFlowImport;
 }
 
-void importTableFromFile(DailyProgram& program, Form& form, DailyTable label) {
+namespace {
+
+void importFromDialog(DailyProgram& program, Form& form, std::optional<DailyTable> label) {
     OpenFileOptions options;
     options.owner = &form;
     // The program's folder when portable; installed, the examples folder the first time and
@@ -127,10 +129,28 @@ void importTableFromFile(DailyProgram& program, Form& form, DailyTable label) {
     importFiles(program, form, paths, label);
 }
 
-void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label) {
+void importFromClipboard(DailyProgram& program, Form& form, std::optional<DailyTable> label) {
     const std::string text = program.services.clipboardText();
-    form.control(ids::importStatus)
-        .setCaption(bringIn(program, form, text, label, tableCaption(label)));
+    const std::string source = label ? tableCaption(*label) : gbk("剪贴板");
+    form.control(ids::importStatus).setCaption(bringIn(program, form, text, label, source));
+}
+
+}  // namespace
+
+void importTableFromFile(DailyProgram& program, Form& form, DailyTable label) {
+    importFromDialog(program, form, label);
+}
+
+void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label) {
+    importFromClipboard(program, form, label);
+}
+
+void importTablesFromFiles(DailyProgram& program, Form& form) {
+    importFromDialog(program, form, std::nullopt);
+}
+
+void importTableFromClipboard(DailyProgram& program, Form& form) {
+    importFromClipboard(program, form, std::nullopt);
 }
 
 void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths) {

@@ -37,6 +37,11 @@ void importTableFromFile(DailyProgram& program, Form& form, DailyTable label);
 // The clipboard's text, recognised the same way.
 void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label);
 
+// The same two without a label (the keys Ctrl+O and Ctrl+V): each text goes only to the table
+// its heading names.
+void importTablesFromFiles(DailyProgram& program, Form& form);
+void importTableFromClipboard(DailyProgram& program, Form& form);
+
 // Files dropped onto the window: one to three, each to the table its heading names.
 void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths);
 

@@ -77,7 +77,9 @@ add_executable(kestrum_test_win32_gui ${KESTRUM_WIN32_GUI_TESTS})
 target_include_directories(kestrum_test_win32_gui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(kestrum_test_win32_gui
   PRIVATE kestrum_win32_gui kestrum_tenday kestrum_daily kestrum_test_support kestrum_charset
-          GTest::gtest_main)
+          oleacc oleaut32 ole32 uuid GTest::gtest_main)
+target_compile_definitions(kestrum_test_win32_gui PRIVATE
+  KESTRUM_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples")
 # A prefix for each code page: Wine's desktop follows the display of the server that made
 # it, and the shared prefix's server runs without one. The two code pages' runs may overlap;
 # the tests of one code page take their display prefix in turn.

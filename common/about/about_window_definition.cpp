@@ -7,6 +7,7 @@
 #include "common/about/about_window.h"
 #include "common/about/about_window_ids.h"
 #include "common/charset.h"
+#include "common/form/form.h"
 #include "common/resources/embedded_data.h"
 
 namespace kestrum {
@@ -115,6 +116,11 @@ WindowDefinition aboutWindow(AboutVariant variant, FileSystem& files, const Utf8
     c.back().onLeftPressed = [&files, dataFolder](Form& about) {
         openHelpFile(about, files, dataFolder);
     };
+
+    window.tabOrder = {
+        std::string(about_window::ids::donationLink), std::string(about_window::ids::blogLink),
+        std::string(about_window::ids::updatesLink), std::string(about_window::ids::helpLink)};
+    window.accelerators.push_back(handlingKey(Key::Escape, [](Form& about) { about.close(); }));
     return window;
 }
 

@@ -204,6 +204,13 @@ void Form::rightPress(std::string_view name) {
         handler(*this);
 }
 
+void Form::click(std::string_view name) {
+    // The name is copied: a press may replace what the caller's view held it in.
+    const std::string target(name);
+    press(target);
+    release(target);
+}
+
 void Form::fireRowEvent(std::string_view name, int row, RowHandler ControlDefinition::*handler) {
     Control& target = control(name);
     if (!target.isEnabled() || row < 0 || row >= target.rowCount())
@@ -232,13 +239,23 @@ void Form::movePointer(std::string_view name, int x, int y) {
         handler(*this, x, y);
 }
 
-void Form::pressKey(Key key) {
+bool Form::pressKey(Key key) {
     for (const Accelerator& accelerator : definition_.accelerators) {
-        if (accelerator.key == key && accelerator.onPressed) {
+        if (accelerator.key != key)
+            continue;
+        if (!accelerator.clicks.empty())
+            click(accelerator.clicks);
+        else if (accelerator.onPressed)
             accelerator.onPressed(*this);
-            return;
-        }
+        return true;
     }
+    return false;
+}
+
+void Form::close() {
+    closeRequested_ = true;
+    if (observer_)
+        observer_->windowCloseRequested();
 }
 
 void Form::fireCreated() {

@@ -145,6 +145,9 @@ class FormObserver {
     virtual void controlChanged(const Control& control, ControlChange change, int row,
                                 int column) = 0;
     virtual void windowBackgroundChanged() = 0;
+    // A handler asked for the window to close (Form::close): the view closes it as its close
+    // box would.
+    virtual void windowCloseRequested() {}
 };
 
 class Form {
@@ -172,6 +175,9 @@ class Form {
     void press(std::string_view name);
     void release(std::string_view name);
     void rightPress(std::string_view name);
+    // A left press and its release, as a click of the mouse makes them (and as Space and
+    // Enter on a focused label, or a key bound to the control, do).
+    void click(std::string_view name);
     // A double-click on a row of a list view: its handler runs with the row, unless the list
     // is disabled or the row is not one of its rows (a double-click below the last row).
     void doubleClickRow(std::string_view name, int row);
@@ -182,9 +188,15 @@ class Form {
     // The pointer moved over a drawing area (control pixels); ignored while it is disabled.
     void movePointer(std::string_view name, int x, int y);
 
-    // A key pressed while the window has the keyboard: the handler of its accelerator runs,
-    // when the definition binds the key.
-    void pressKey(Key key);
+    // A key pressed while the window has the keyboard: its accelerator clicks its control or
+    // runs its handler. False when the definition does not bind the key (the key is then the
+    // focused control's own).
+    bool pressKey(Key key);
+
+    // Asks the window to close, as its close box does (the view closes it; closeRequested()
+    // tells a test that a handler asked).
+    void close();
+    bool closeRequested() const { return closeRequested_; }
 
     // Window events: created (before any user input) and will-be-destroyed.
     void fireCreated();
@@ -206,6 +218,7 @@ class Form {
     std::map<std::string, std::size_t, std::less<>> index_;
     std::optional<Colour> background_;
     FormObserver* observer_ = nullptr;
+    bool closeRequested_ = false;
 };
 
 }  // namespace kestrum

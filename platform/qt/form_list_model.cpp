@@ -42,6 +42,13 @@ QVariant FormListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+QVariant FormListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= list_.columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return toQString(list_.definition().columns[static_cast<std::size_t>(section)].title);
+}
+
 void FormListModel::follow(ControlChange change, int row, int /*column*/) {
     switch (change) {
         case ControlChange::RowAppended:

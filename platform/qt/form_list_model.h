@@ -22,6 +22,9 @@ class FormListModel : public QAbstractTableModel {
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // The column titles of the definition: the view shows no header, but screen readers
+    // name each cell's column by them.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Called by the view for every change of the list control.
     void follow(ControlChange change, int row, int column);

@@ -1,8 +1,11 @@
 #include "platform/qt/form_widget.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,10 +23,15 @@
 #include <cmath>
 
 #include "common/charset.h"
+#include "common/form/control_description.h"
 #include "common/form/edit_box_view.h"
+#include "common/form/focus_mark.h"
+#include "common/form/keyboard_focus.h"
 #include "common/path_text.h"
 #include "platform/qt/drawing_widget.h"
 #include "platform/qt/edit_box_filler.h"
+#include "platform/qt/focus_mark_widget.h"
+#include "platform/qt/form_accessible.h"
 #include "platform/qt/form_list_model.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/screen_fit.h"
@@ -56,8 +64,28 @@ std::vector<Utf8Path> droppedFilePaths(const QMimeData* data) {
 }
 
 QString hyperlinkText(const std::string& caption) {
-    return QStringLiteral("<a href=\"#\" style=\"color:#0000ff\">%1</a>")
-        .arg(toQString(caption).toHtmlEscaped());
+    return QStringLiteral("<a href=\"#\" style=\"color:%1\">%2</a>")
+        .arg(toQColor(kLinkColour).name(), toQString(caption).toHtmlEscaped());
+}
+
+// The keys a window can bind, as Qt reports them (the keypad's flag aside).
+struct QtKey {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    Key bound;
+};
+constexpr QtKey kBindableKeys[] = {
+    {Qt::Key_F1, Qt::NoModifier, Key::F1},        {Qt::Key_F5, Qt::NoModifier, Key::F5},
+    {Qt::Key_F9, Qt::NoModifier, Key::F9},        {Qt::Key_Escape, Qt::NoModifier, Key::Escape},
+    {Qt::Key_O, Qt::ControlModifier, Key::CtrlO}, {Qt::Key_S, Qt::ControlModifier, Key::CtrlS},
+    {Qt::Key_V, Qt::ControlModifier, Key::CtrlV},
+};
+
+void notifyAccessibility(QWidget* widget, QAccessible::Event type) {
+    if (widget == nullptr || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(widget, type);
+    QAccessible::updateAccessibility(&event);
 }
 
 // A link takes clicks only where its text is, not over what lies beside it in its box.
@@ -68,6 +96,7 @@ void fitLinkToText(QWidget* link) {
 }  // namespace
 
 FormWidget::FormWidget(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    installFormAccessibility();
     const WindowDefinition& window = form.definition();
     scale_ = kestrum::layoutScale({window.x, window.y}, {window.width, window.height});
     setFixedSize(scaled(window.width), scaled(window.height));
@@ -93,6 +122,9 @@ FormWidget::FormWidget(Form& form, QWidget* parent) : QWidget(parent), form_(for
         if (control.kind() == ControlKind::Label || control.kind() == ControlKind::HyperlinkLabel)
             widgets_.at(control.name())->raise();
     }
+    setUpKeyboard();
+    if (QWidget::window() != this)
+        QWidget::window()->installEventFilter(this);
     // Files may be dropped anywhere on the window, the edit box included, whose own drops
     // (text) would otherwise take them.
     if (form.takesDroppedFiles()) {
@@ -144,7 +176,9 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
     QWidget* widget = nullptr;
     switch (definition.kind) {
         case ControlKind::Label: {
-            auto* label = new QLabel(toQString(control.caption()), parent);
+            auto* label = new QLabel(parent);
+            markAccessible(label, control.name());
+            label->setText(toQString(control.caption()));
             // A caption wider than its label continues on the next line (the two-line sort
             // headings of the daily window).
             label->setWordWrap(true);
@@ -154,7 +188,9 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
             break;
         }
         case ControlKind::HyperlinkLabel: {
-            auto* label = new QLabel(hyperlinkText(control.caption()), parent);
+            auto* label = new QLabel(parent);
+            markAccessible(label, control.name());
+            label->setText(hyperlinkText(control.caption()));
             label->setTextFormat(Qt::RichText);
             label->setCursor(Qt::PointingHandCursor);
             widget = label;
@@ -162,6 +198,7 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
         }
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(parent);
+            markAccessible(radio, control.name());
             // The form decides which button of a group is checked.
             radio->setAutoExclusive(false);
             radio->setFocusPolicy(Qt::NoFocus);
@@ -246,8 +283,8 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
     }
     widget->setGeometry(scaled(definition.x), scaled(definition.y), scaled(definition.width),
                         scaled(definition.height));
-    if (!control.toolTip().empty())
-        widget->setToolTip(toQString(control.toolTip()));
+    if (const std::string tip = shownToolTip(form_, control); !tip.empty())
+        widget->setToolTip(toQString(tip));
     widget->setFont(fontOf(definition.font, scaled(definition.font.pixelHeight)));
     if (definition.kind == ControlKind::HyperlinkLabel)
         fitLinkToText(widget);
@@ -255,6 +292,163 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
     widget->setEnabled(control.isEnabled());
     applyColours(control, widget);
     return widget;
+}
+
+void FormWidget::setUpKeyboard() {
+    for (const Control& control : form_.controls()) {
+        QWidget* widget = widgets_.at(control.name());
+        const bool focusable = takesFocus(form_, control.name());
+        switch (control.kind()) {
+            case ControlKind::Label:
+            case ControlKind::HyperlinkLabel:
+            case ControlKind::RadioButton:
+                // Tab only: a click leaves the focus where it was, and the window as it looked.
+                widget->setFocusPolicy(focusable ? Qt::TabFocus : Qt::NoFocus);
+                break;
+            case ControlKind::ListView:
+            case ControlKind::EditBox:
+                if (!focusable)
+                    widget->setFocusPolicy(Qt::NoFocus);
+                widget->setAccessibleName(toQString(kestrum::accessibleName(form_, control)));
+                break;
+            default:
+                break;
+        }
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+            edit->setTabChangesFocus(true);
+    }
+    // Qt's own chain in the same order, for whoever walks it; Tab itself goes through
+    // focusNextPrevChild.
+    QWidget* previous = nullptr;
+    for (const std::string& name : form_.definition().tabOrder) {
+        QWidget* widget = widgetOf(name);
+        if (widget != nullptr && previous != nullptr)
+            setTabOrder(previous, widget);
+        previous = widget != nullptr ? widget : previous;
+    }
+    focusMark_ = new FocusMarkWidget(this);
+}
+
+std::string FormWidget::focusedControl() const {
+    for (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus != this;
+         focus = focus->parentWidget()) {
+        if (auto it = namesOfWidgets_.find(focus); it != namesOfWidgets_.end())
+            return it->second;
+    }
+    return {};
+}
+
+void FormWidget::focusControl(const std::string& name, Qt::FocusReason reason) {
+    if (QWidget* widget = widgetOf(name))
+        widget->setFocus(reason);
+    updateFocusMark();
+}
+
+bool FormWidget::focusNextPrevChild(bool next) {
+    const std::string target = nextFocus(form_, focusedControl(), !next);
+    if (target.empty())
+        return QWidget::focusNextPrevChild(next);
+    focusControl(target, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool FormWidget::handleKey(const std::string& name, QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const Control& control = form_.control(name);
+    const int key = event->key();
+    // Tab itself is Qt's to deliver (focusNextPrevChild); from now on the focus shows.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        keyboardCues_ = true;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (control.kind() == ControlKind::RadioButton) {
+        if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right ||
+            key == Qt::Key_Down) {
+            const std::string target =
+                nextRadio(form_, name, key == Qt::Key_Left || key == Qt::Key_Up);
+            keyboardCues_ = true;
+            form_.press(target);
+            focusControl(target, Qt::OtherFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Space) {
+            // Through the form, as a click: Qt's own toggle would clear a checked button.
+            form_.press(name);
+            return true;
+        }
+        return false;
+    }
+    if ((key == Qt::Key_Space || enter) && clickedByKeys(control)) {
+        form_.click(name);
+        return true;
+    }
+    if (enter && control.kind() == ControlKind::ListView) {
+        const auto* view = static_cast<QTreeView*>(widgetOf(name));
+        const QModelIndexList selected = view->selectionModel()->selectedRows();
+        if (!selected.isEmpty())
+            form_.activateRow(name, selected.front().row());
+        return true;
+    }
+    return false;
+}
+
+void FormWidget::updateFocusMark() {
+    if (focusMark_ == nullptr)
+        return;
+    const std::string focused = focusedControl();
+    const std::optional<FocusMark> mark =
+        keyboardCues_ && !focused.empty() ? focusMarkOf(form_, focused) : std::nullopt;
+    QWidget* target = mark ? widgetOf(mark->control) : nullptr;
+    if (target == nullptr || !target->isVisibleTo(this)) {
+        focusMark_->hide();
+        return;
+    }
+    const QRect bounds(target->mapTo(this, QPoint(0, 0)), target->size());
+    const int reach = kFocusMarkGap + kFocusMarkWidth;
+    QRect outer = bounds.adjusted(-reach, -reach, reach, reach);
+    if (mark->shape == FocusMark::Shape::AroundCaption) {
+        const Control& captioned = form_.control(mark->control);
+        const QString caption = toQString(captioned.caption());
+        outer = bounds;
+        if (!caption.isEmpty()) {
+            // Where the label draws its caption: left, centred or (multi-line) at the top.
+            const int alignment =
+                (captioned.definition().multiLine ? Qt::AlignTop : Qt::AlignVCenter) |
+                Qt::AlignLeft | Qt::TextWordWrap;
+            QRect text = QFontMetrics(target->font())
+                             .boundingRect(QRect(QPoint(0, 0), target->size()), alignment, caption);
+            text.translate(bounds.topLeft());
+            // Around the caption, reaching out of the label where the caption touches its edge.
+            outer = text.adjusted(-reach, -reach, reach, reach) &
+                    bounds.adjusted(-reach, -reach, reach, reach);
+        }
+    }
+    const QColor colour =
+        mark->colour ? toQColor(*mark->colour) : target->palette().color(QPalette::WindowText);
+    focusMark_->showAround(outer, colour, kFocusMarkWidth);
+}
+
+bool FormWidget::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            keyboardCues_ = true;
+    }
+    return QWidget::event(event);
+}
+
+void FormWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (QWidget* first = widgetOf(nextFocus(form_, {}, false)))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+void FormWidget::windowCloseRequested() {
+    // After the handler that asked: the close may end a modal window's loop.
+    QMetaObject::invokeMethod(window(), &QWidget::close, Qt::QueuedConnection);
 }
 
 void FormWidget::applyColours(const Control& control, QWidget* widget) {
@@ -321,9 +515,16 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
                     fitLinkToText(label);
                 }
             }
+            notifyAccessibility(widget, QAccessible::NameChanged);
+            // A radio button is named by the label that is its caption.
+            for (const Control& other : form_.controls()) {
+                if (other.definition().labelledBy == control.name())
+                    notifyAccessibility(widgetOf(other.name()), QAccessible::NameChanged);
+            }
             break;
         case ControlChange::ToolTip:
-            widget->setToolTip(toQString(control.toolTip()));
+            widget->setToolTip(toQString(shownToolTip(form_, control)));
+            notifyAccessibility(widget, QAccessible::DescriptionChanged);
             break;
         case ControlChange::TextColour:
         case ControlChange::BackgroundColour:
@@ -336,8 +537,15 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
             widget->setEnabled(control.isEnabled());
             break;
         case ControlChange::Checked:
-            if (auto* radio = qobject_cast<QRadioButton*>(widget))
+            if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
                 radio->setChecked(control.isChecked());
+                if (QAccessible::isActive()) {
+                    QAccessible::State checked;
+                    checked.checked = true;
+                    QAccessibleStateChangeEvent event(radio, checked);
+                    QAccessible::updateAccessibility(&event);
+                }
+            }
             break;
         case ControlChange::EditText:
             if (auto it = editFillers_.find(control.name());
@@ -354,6 +562,8 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
         case ControlChange::RowStyle:
             break;
     }
+    // A caption, colour or state the mark follows.
+    updateFocusMark();
 }
 
 void FormWidget::windowBackgroundChanged() {
@@ -363,32 +573,16 @@ void FormWidget::windowBackgroundChanged() {
     palette.setColor(QPalette::Window, toQColor(*form_.backgroundColour()));
     setPalette(palette);
     setAutoFillBackground(true);
-}
-
-bool FormWidget::activatesRow(QObject* watched, const QKeyEvent* event) {
-    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) ||
-        (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    auto* view = qobject_cast<QTreeView*>(watched);
-    auto it = namesOfWidgets_.find(watched);
-    if (view == nullptr || it == namesOfWidgets_.end() || !view->currentIndex().isValid())
-        return false;
-    form_.activateRow(it->second, view->currentIndex().row());
-    return true;
+    updateFocusMark();
 }
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {
-    // A child that has no use for the key (a list, an edit box) passes it on to here.
-    static const std::pair<int, Key> kKeys[] = {{Qt::Key_F5, Key::F5}};
-    for (const auto& [qtKey, key] : kKeys) {
-        if (event->key() != qtKey || event->modifiers() != Qt::NoModifier)
-            continue;
-        for (const Accelerator& accelerator : form_.definition().accelerators) {
-            if (accelerator.key == key) {
-                event->accept();
-                form_.pressKey(key);
-                return;
-            }
+    // A child that has no use for the key (a list, a label) passes it on to here.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    for (const QtKey& key : kBindableKeys) {
+        if (event->key() == key.key && modifiers == key.modifiers && form_.pressKey(key.bound)) {
+            event->accept();
+            return;
         }
     }
     QWidget::keyPressEvent(event);
@@ -396,8 +590,24 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
 
 bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress && activatesRow(watched, static_cast<QKeyEvent*>(event)))
-        return true;
+    // Tab that reaches the window holding this one (a dialog with no control focused).
+    if (type == QEvent::KeyPress && watched == window() && window() != this) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            keyboardCues_ = true;
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::KeyPress || type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        auto it = namesOfWidgets_.find(watched);
+        if (it == namesOfWidgets_.end())
+            return QWidget::eventFilter(watched, event);
+        if (type == QEvent::KeyPress)
+            return handleKey(it->second, static_cast<QKeyEvent*>(event)) ||
+                   QWidget::eventFilter(watched, event);
+        // The new focus is known once the event has been delivered.
+        QMetaObject::invokeMethod(this, &FormWidget::updateFocusMark, Qt::QueuedConnection);
+        return QWidget::eventFilter(watched, event);
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
         type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);

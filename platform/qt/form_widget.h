@@ -15,6 +15,7 @@ class QPlainTextEdit;
 namespace kestrum {
 
 class EditBoxFiller;
+class FocusMarkWidget;
 class FormListModel;
 
 class FormWidget : public QWidget, public FormObserver {
@@ -32,11 +33,22 @@ class FormWidget : public QWidget, public FormObserver {
 
     void controlChanged(const Control& control, ControlChange change, int row, int column) override;
     void windowBackgroundChanged() override;
+    void windowCloseRequested() override;
+
+    // Whether the keyboard has moved the focus in this window, so that its mark shows.
+    bool showsFocusMark() const { return keyboardCues_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Keys the definition binds (accelerators) run their handler, wherever the focus is.
+    // Keys the definition binds (accelerators) run their handler, wherever the focus is, unless
+    // the focused control uses the key itself (Ctrl+V in an edit box that takes typing).
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab, from any control of the window: the window's tab order.
+    bool focusNextPrevChild(bool next) override;
+    // Tab with no control focused reaches the window itself.
+    bool event(QEvent* event) override;
+    // The first stop of the tab order has the focus when the window first shows.
+    void showEvent(QShowEvent* event) override;
     // Files dragged onto a window whose form takes them (Form::takesDroppedFiles).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -45,8 +57,11 @@ class FormWidget : public QWidget, public FormObserver {
     QWidget* createWidget(const Control& control, QWidget* parent);
     void applyColours(const Control& control, QWidget* widget);
     void editTextChangedByUser(const Control& control, QPlainTextEdit* edit);
-    // Enter on a list's focused row; true when it was one.
-    bool activatesRow(QObject* watched, const QKeyEvent* event);
+    void setUpKeyboard();
+    bool handleKey(const std::string& name, QKeyEvent* event);
+    void focusControl(const std::string& name, Qt::FocusReason reason);
+    void updateFocusMark();
+    std::string focusedControl() const;
     int scaled(int pixels) const;
 
     Form& form_;
@@ -55,6 +70,9 @@ class FormWidget : public QWidget, public FormObserver {
     std::map<const Control*, FormListModel*> listModels_;
     std::map<std::string, EditBoxFiller*, std::less<>> editFillers_;
     bool applyingEditText_ = false;
+    bool keyboardCues_ = false;
+    bool shownOnce_ = false;
+    FocusMarkWidget* focusMark_ = nullptr;
     double scale_ = 1;
 };
 

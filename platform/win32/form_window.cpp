@@ -9,8 +9,12 @@
 #include <string_view>
 #include <utility>
 
+#include "common/form/control_description.h"
 #include "common/form/edit_box_view.h"
+#include "common/form/focus_mark.h"
+#include "common/form/keyboard_focus.h"
 #include "common/platform/window_fit.h"
+#include "platform/win32/control_accessible.h"
 #include "platform/win32/font_choice.h"
 #include "platform/win32/gdi_canvas.h"
 #include "platform/win32/png_image.h"
@@ -32,7 +36,35 @@ constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
-constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+// The keys a window can bind, as virtual keys, with Ctrl held or not.
+struct BindableKey {
+    WPARAM virtualKey;
+    bool control;
+    Key bound;
+};
+constexpr BindableKey kBindableKeys[] = {
+    {VK_F1, false, Key::F1},         {VK_F5, false, Key::F5}, {VK_F9, false, Key::F9},
+    {VK_ESCAPE, false, Key::Escape}, {'O', true, Key::CtrlO}, {'S', true, Key::CtrlS},
+    {'V', true, Key::CtrlV},
+};
+
+bool held(int virtualKey) {
+    return GetKeyState(virtualKey) < 0;
+}
+
+// A frame `width` pixels wide along the inside of `outer`.
+void drawFrame(HDC dc, const RECT& outer, int width, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    const RECT bands[] = {
+        {outer.left, outer.top, outer.right, outer.top + width},
+        {outer.left, outer.bottom - width, outer.right, outer.bottom},
+        {outer.left, outer.top, outer.left + width, outer.bottom},
+        {outer.right - width, outer.top, outer.right, outer.bottom},
+    };
+    for (const RECT& band : bands)
+        FillRect(dc, &band, brush);
+    DeleteObject(brush);
+}
 
 std::wstring windowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
@@ -123,40 +155,187 @@ void FormWindow::show() {
     UpdateWindow(window_);
 }
 
+FormWindow* FormWindow::windowOf(HWND control) {
+    HWND top = control ? GetAncestor(control, GA_ROOT) : nullptr;
+    wchar_t className[32] = {};
+    if (!top || !GetClassNameW(top, className, 32) || std::wstring_view(className) != kWindowClass)
+        return nullptr;
+    // Only the program's own windows carry a FormWindow in their user data.
+    return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
+}
+
+const Control* FormWindow::controlOf(HWND control) const {
+    auto it = indexOfHandle_.find(control);
+    return it == indexOfHandle_.end() ? nullptr : controls_[it->second].control;
+}
+
 void FormWindow::dispatch(const MSG& message) {
-    if (message.message == WM_KEYDOWN && message.hwnd) {
-        HWND top = GetAncestor(message.hwnd, GA_ROOT);
-        wchar_t className[32] = {};
-        GetClassNameW(top, className, 32);
-        // Only the program's own windows carry a FormWindow in their user data.
-        if (top && std::wstring_view(className) == kWindowClass) {
-            auto* window = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
-            if (window && window->deliverAccelerator(message))
-                return;
-        }
+    if (FormWindow* window = message.hwnd ? windowOf(message.hwnd) : nullptr) {
+        if (message.message == WM_KEYDOWN &&
+            (window->deliverAccelerator(message) || window->navigate(message)))
+            return;
+        // The dialog manager: the edit box's and the list's own keys, Enter and Esc as a
+        // dialog takes them; whatever it takes it dispatches itself.
+        if (IsDialogMessageW(window->window_, const_cast<MSG*>(&message)))
+            return;
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
 }
 
 bool FormWindow::deliverAccelerator(const MSG& message) {
-    static const std::pair<WPARAM, Key> kKeys[] = {{VK_F5, Key::F5}};
-    // The bare key: with Shift, Ctrl or Alt it means something else.
-    for (const int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
-        if (GetKeyState(modifier) < 0)
-            return false;
-    }
-    for (const auto& [virtualKey, key] : kKeys) {
-        if (message.wParam != virtualKey)
+    // Exactly the key: with Shift or Alt, or Ctrl where none is bound, it means something else.
+    if (held(VK_SHIFT) || held(VK_MENU) || !IsWindowEnabled(window_))
+        return false;
+    for (const BindableKey& key : kBindableKeys) {
+        if (message.wParam != key.virtualKey || held(VK_CONTROL) != key.control)
             continue;
-        for (const Accelerator& accelerator : form_.definition().accelerators) {
-            if (accelerator.key == key && IsWindowEnabled(window_)) {
-                form_.pressKey(key);
-                return true;
-            }
-        }
+        // Pasting stays with an edit box that takes typing.
+        HWND focus = GetFocus();
+        const Control* focused = controlOf(focus);
+        if (key.bound == Key::CtrlV && focused && focused->kind() == ControlKind::EditBox &&
+            !(GetWindowLongW(focus, GWL_STYLE) & ES_READONLY))
+            return false;
+        return form_.pressKey(key.bound);
     }
     return false;
+}
+
+bool FormWindow::navigate(const MSG& message) {
+    if (held(VK_CONTROL) || held(VK_MENU) || !IsWindowEnabled(window_))
+        return false;
+    const std::string focused = focusedControl();
+    const Control* control = focused.empty() ? nullptr : &form_.control(focused);
+    switch (message.wParam) {
+        case VK_TAB: {
+            const std::string target = nextFocus(form_, focused, held(VK_SHIFT));
+            if (target.empty())
+                return false;
+            showKeyboardCues();
+            focus(target);
+            return true;
+        }
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: {
+            if (!control || control->kind() != ControlKind::RadioButton)
+                return false;
+            const std::string target =
+                nextRadio(form_, focused, message.wParam == VK_LEFT || message.wParam == VK_UP);
+            showKeyboardCues();
+            form_.press(target);
+            focus(target);
+            return true;
+        }
+        case VK_SPACE:
+        case VK_RETURN:
+            if (control && clickedByKeys(*control)) {
+                form_.click(focused);
+                return true;
+            }
+            if (control && control->kind() == ControlKind::ListView &&
+                message.wParam == VK_RETURN) {
+                form_.activateRow(focused,
+                                  ListView_GetNextItem(controlHandle(focused), -1, LVNI_SELECTED));
+                return true;
+            }
+            return false;
+        case VK_ESCAPE:
+            // Not bound here. A multi-line edit box under the dialog manager would close the
+            // window on it.
+            return control && control->kind() == ControlKind::EditBox;
+        default:
+            return false;
+    }
+}
+
+std::string FormWindow::focusedControl() const {
+    const Control* control = controlOf(GetFocus());
+    return control ? control->name() : std::string();
+}
+
+void FormWindow::focus(const std::string& name) {
+    if (HWND handle = controlHandle(name))
+        SetFocus(handle);
+}
+
+void FormWindow::showKeyboardCues() {
+    if (keyboardCues_)
+        return;
+    keyboardCues_ = true;
+    // The system's controls draw their own focus marks from now on as well.
+    SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    refreshFocusMark();
+}
+
+void FormWindow::refreshFocusMark() {
+    std::string marked;
+    if (keyboardCues_) {
+        if (const std::optional<FocusMark> mark = focusMarkOf(form_, focusedControl()))
+            marked = mark->control;
+    }
+    if (marked == markedControl_)
+        return;
+    const std::string previous = std::exchange(markedControl_, marked);
+    invalidateFocusMark(previous);
+    invalidateFocusMark(marked);
+}
+
+void FormWindow::invalidateFocusMark(const std::string& name) {
+    NativeControl* native = name.empty() ? nullptr : find(name);
+    if (!native || !native->handle)
+        return;
+    if (native->control->kind() != ControlKind::ListView &&
+        native->control->kind() != ControlKind::EditBox) {
+        InvalidateRect(native->handle, nullptr, TRUE);
+        return;
+    }
+    // The frame around a list or the edit box lies in its parent.
+    HWND parent = GetParent(native->handle);
+    RECT around;
+    GetWindowRect(native->handle, &around);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&around), 2);
+    const int reach = scaled(kFocusMarkGap + kFocusMarkWidth);
+    InflateRect(&around, reach, reach);
+    RedrawWindow(parent, &around, nullptr, RDW_INVALIDATE | RDW_ERASE);
+}
+
+void FormWindow::paintFocusFrame(HDC dc) {
+    if (markedControl_.empty())
+        return;
+    const std::optional<FocusMark> mark = focusMarkOf(form_, focusedControl());
+    NativeControl* native = mark ? find(mark->control) : nullptr;
+    if (!native || !native->handle || mark->shape != FocusMark::Shape::AroundControl ||
+        GetParent(native->handle) != window_)
+        return;
+    RECT around;
+    GetWindowRect(native->handle, &around);
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&around), 2);
+    const int reach = scaled(kFocusMarkGap + kFocusMarkWidth);
+    InflateRect(&around, reach, reach);
+    drawFrame(dc, around, scaled(kFocusMarkWidth),
+              mark->colour ? *mark->colour : GetSysColor(COLOR_WINDOWTEXT));
+}
+
+void FormWindow::paintCaptionMark(NativeControl& native, HDC dc, const RECT& area,
+                                  const RECT& text) {
+    if (native.control->name() != markedControl_)
+        return;
+    const std::optional<FocusMark> mark = focusMarkOf(form_, focusedControl());
+    if (!mark || mark->control != native.control->name() ||
+        mark->shape != FocusMark::Shape::AroundCaption)
+        return;
+    // Around the caption, within the label (the whole label when it shows no caption).
+    RECT outer = area;
+    if (!IsRectEmpty(&text)) {
+        outer = text;
+        const int reach = scaled(kFocusMarkGap + kFocusMarkWidth);
+        InflateRect(&outer, reach, reach);
+        IntersectRect(&outer, &outer, &area);
+    }
+    drawFrame(dc, outer, scaled(kFocusMarkWidth),
+              mark->colour ? *mark->colour : GetSysColor(COLOR_WINDOWTEXT));
 }
 
 void FormWindow::closeIfRequested() {
@@ -320,9 +499,17 @@ void FormWindow::createControls() {
             indexOfHandle_[controls_[i].handle] = i;
     }
     for (NativeControl& native : controls_) {
-        if (native.handle && !native.control->toolTip().empty())
+        if (native.handle && !shownToolTip(form_, *native.control).empty())
             setToolTip(native);
     }
+    // The system's controls tell this window of focus moves and answer screen readers.
+    for (NativeControl& native : controls_) {
+        const ControlKind kind = native.control->kind();
+        if (native.handle && (kind == ControlKind::RadioButton || kind == ControlKind::ListView ||
+                              kind == ControlKind::EditBox))
+            SetWindowSubclass(native.handle, systemControlProc, 1, 0);
+    }
+    setKeyboardStyles();
     // A radio button's box reaches under the label that is its caption; the caption stays on
     // top so that it reads whole.
     // A picture shows whole: a label that reaches over its edge has only its background
@@ -473,6 +660,68 @@ void FormWindow::place(NativeControl& native) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void FormWindow::setKeyboardStyles() {
+    const std::vector<std::string> stops = focusPositions(form_);
+    std::string previousParent;
+    bool inGroup = false;
+    for (NativeControl& native : controls_) {
+        if (!native.handle)
+            continue;
+        const Control& control = *native.control;
+        const ControlKind kind = control.kind();
+        LONG_PTR style = GetWindowLongPtrW(native.handle, GWL_STYLE);
+        style &= ~static_cast<LONG_PTR>(WS_TABSTOP | WS_GROUP);
+        // The radio buttons of a frame form a group; WS_TABSTOP marks the one Tab lands on.
+        const bool radio = kind == ControlKind::RadioButton;
+        if (radio && (!inGroup || control.definition().parent != previousParent))
+            style |= WS_GROUP;
+        inGroup = radio;
+        previousParent = control.definition().parent;
+        if (std::find(stops.begin(), stops.end(), control.name()) != stops.end())
+            style |= WS_TABSTOP;
+        SetWindowLongPtrW(native.handle, GWL_STYLE, style);
+    }
+}
+
+bool FormWindow::handleControlMessage(NativeControl& native, UINT message, WPARAM wParam,
+                                      LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_GETOBJECT:
+            result = answerGetObject(native.handle, wParam, lParam);
+            return result != 0;
+        case kDefaultActionMessage:
+            form_.click(native.control->name());
+            result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+LRESULT CALLBACK FormWindow::systemControlProc(HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    FormWindow* owner = ownerOf(window);
+    NativeControl* native = owner ? owner->find(window) : nullptr;
+    if (native) {
+        if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+            // The control first draws itself as focused or not, then the mark follows.
+            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            owner->refreshFocusMark();
+            return result;
+        }
+        LRESULT result = 0;
+        if (owner->handleControlMessage(*native, message, wParam, lParam, result))
+            return result;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void FormWindow::windowCloseRequested() {
+    // After the handler that asked, as the close box would.
+    if (window_)
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+}
+
 void FormWindow::scalePicture(NativeControl& native) {
     if (native.picture)
         DeleteObject(native.picture);
@@ -483,7 +732,7 @@ void FormWindow::scalePicture(NativeControl& native) {
 }
 
 void FormWindow::setToolTip(NativeControl& native) {
-    setToolText(native, native.control->toolTip());
+    setToolText(native, shownToolTip(form_, *native.control));
 }
 
 void FormWindow::setToolText(NativeControl& native, const std::string& gbkText) {
@@ -537,9 +786,17 @@ void FormWindow::controlChanged(const Control& control, ControlChange change, in
             if (control.kind() == ControlKind::HyperlinkLabel)
                 place(*native);
             InvalidateRect(handle, nullptr, TRUE);
+            // Screen readers read the new name, also of a radio button the label names.
+            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle, OBJID_CLIENT, CHILDID_SELF);
+            for (const NativeControl& other : controls_) {
+                if (other.handle && other.control->definition().labelledBy == control.name())
+                    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, other.handle, OBJID_CLIENT,
+                                   CHILDID_SELF);
+            }
             break;
         case ControlChange::ToolTip:
             setToolTip(*native);
+            NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, handle, OBJID_CLIENT, CHILDID_SELF);
             break;
         case ControlChange::TextColour:
         case ControlChange::BackgroundColour:
@@ -558,12 +815,23 @@ void FormWindow::controlChanged(const Control& control, ControlChange change, in
                 ListView_SetTextBkColor(handle, *control.listTextBackground());
             InvalidateRect(handle, nullptr, TRUE);
             break;
-        case ControlChange::Enabled:
+        case ControlChange::Enabled: {
+            // A control that loses the focus this way hands it on, as Tab would.
+            std::string next;
+            if (!control.isEnabled() && GetFocus() == handle)
+                next = nextFocus(form_, control.name(), false);
             EnableWindow(handle, control.isEnabled());
             InvalidateRect(handle, nullptr, TRUE);
+            if (!next.empty())
+                focus(next);
+            setKeyboardStyles();
+            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, handle, OBJID_CLIENT, CHILDID_SELF);
             break;
+        }
         case ControlChange::Checked:
             Button_SetCheck(handle, control.isChecked() ? BST_CHECKED : BST_UNCHECKED);
+            setKeyboardStyles();
+            NotifyWinEvent(EVENT_OBJECT_STATECHANGE, handle, OBJID_CLIENT, CHILDID_SELF);
             break;
         case ControlChange::EditText:
             if (!applyingEditText_) {
@@ -626,8 +894,10 @@ void FormWindow::paintLabel(NativeControl& native, HDC dc, const RECT& area) {
         control.backgroundColour() ? *control.backgroundColour() : backgroundBehind(control);
     FillRect(dc, &area, brush(background));
     const std::wstring text = windowText(native.handle);
-    if (text.empty())
+    if (text.empty()) {
+        paintCaptionMark(native, dc, area, RECT{});
         return;
+    }
     COLORREF colour = control.textColour() ? *control.textColour() : GetSysColor(COLOR_WINDOWTEXT);
     if (control.kind() == ControlKind::HyperlinkLabel)
         colour = kLinkColour;
@@ -648,14 +918,17 @@ void FormWindow::paintLabel(NativeControl& native, HDC dc, const RECT& area) {
     // centres its text vertically, a multi-line one starts at the top.
     const UINT format = DT_LEFT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
     RECT box = area;
+    RECT measured = area;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
     if (!control.definition().multiLine) {
-        RECT measured = area;
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
         const int height = measured.bottom - measured.top;
-        if (height < area.bottom - area.top)
+        if (height < area.bottom - area.top) {
             box.top += (area.bottom - area.top - height) / 2;
+            OffsetRect(&measured, 0, box.top - area.top);
+        }
     }
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+    paintCaptionMark(native, dc, area, measured);
     SelectObject(dc, oldFont);
     if (underlined)
         DeleteObject(underlined);
@@ -717,8 +990,19 @@ LRESULT FormWindow::handleLabel(NativeControl& native, UINT message, WPARAM wPar
         case WM_RBUTTONDBLCLK:
             form_.rightPress(name);
             return 0;
-        default:
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            refreshFocusMark();
+            return 0;
+        case WM_GETDLGCODE:
+            // The arrow keys stay with the label instead of wandering among its siblings.
+            return DLGC_WANTARROWS;
+        default: {
+            LRESULT result = 0;
+            if (handleControlMessage(native, message, wParam, lParam, result))
+                return result;
             break;
+        }
     }
     return DefWindowProcW(handle, message, wParam, lParam);
 }
@@ -980,6 +1264,37 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             return 0;
         }
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            paintFocusFrame(dc);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_ACTIVATE:
+            // As a dialog does: the focus goes back to where it was, or to the first stop.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (controlOf(GetFocus()))
+                    lastFocus_ = GetFocus();
+            } else if (!HIWORD(wParam)) {
+                HWND target = lastFocus_;
+                if (!target || !IsWindow(target) || !IsWindowEnabled(target))
+                    target = controlHandle(nextFocus(form_, {}, false));
+                if (target) {
+                    SetFocus(target);
+                    return 0;
+                }
+            }
+            break;
+        case WM_NEXTDLGCTL:
+            // From the dialog manager or a control in dialog mode: a control, or the next one.
+            if (lParam) {
+                SetFocus(reinterpret_cast<HWND>(wParam));
+            } else {
+                showKeyboardCues();
+                focus(nextFocus(form_, focusedControl(), wParam != 0));
+            }
+            return 0;
         case WM_CLOSE:
             if (starting_) {
                 closeRequested_ = true;

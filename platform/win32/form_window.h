@@ -40,11 +40,18 @@ class FormWindow : public FormObserver {
     // The native control that shows a control of the form, or null.
     HWND controlHandle(const std::string& name) const;
 
+    // The window a native control of a form belongs to, and the form's control it shows; null
+    // for a window that is none of the program's (or is gone).
+    static FormWindow* windowOf(HWND control);
+    const Control* controlOf(HWND control) const;
+
     void show();
 
-    // Delivers one message of the thread's queue: a key bound by the window it is meant for
-    // (whichever control has the focus) runs the form's accelerator instead; everything else
-    // is translated and dispatched. Every message loop of the program goes through here.
+    // Delivers one message of the thread's queue. For the program's windows: a key bound by
+    // the window (whichever control has the focus) runs the form's accelerator; Tab, the arrows
+    // in a radio group, Space and Enter move and act as the form says (common/form/
+    // keyboard_focus.h); the rest goes through the dialog manager (IsDialogMessage) before it is
+    // translated and dispatched. Every message loop of the program goes through here.
     static void dispatch(const MSG& message);
 
     // While the created handler runs, a close is only noted; closeIfRequested() carries it out
@@ -65,6 +72,10 @@ class FormWindow : public FormObserver {
 
     void controlChanged(const Control& control, ControlChange change, int row, int column) override;
     void windowBackgroundChanged() override;
+    void windowCloseRequested() override;
+
+    // Whether the keyboard has moved the focus in this window, so that its focus mark shows.
+    bool showsFocusMark() const { return keyboardCues_; }
 
   private:
     struct NativeControl {
@@ -81,10 +92,26 @@ class FormWindow : public FormObserver {
     static LRESULT CALLBACK drawingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR id, DWORD_PTR data);
+    // The system's controls (radio buttons, lists, the edit box): focus moves, screen readers'
+    // requests and their default actions.
+    static LRESULT CALLBACK systemControlProc(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam, UINT_PTR, DWORD_PTR);
     static FormWindow* ownerOf(HWND child);
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool deliverAccelerator(const MSG& message);
+    bool navigate(const MSG& message);
+    // Messages every control of the form answers alike; true when handled.
+    bool handleControlMessage(NativeControl& native, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result);
+    std::string focusedControl() const;
+    void focus(const std::string& name);
+    void showKeyboardCues();
+    void refreshFocusMark();
+    void invalidateFocusMark(const std::string& name);
+    void paintFocusFrame(HDC dc);
+    void paintCaptionMark(NativeControl& native, HDC dc, const RECT& area, const RECT& text);
+    void setKeyboardStyles();
     LRESULT handleLabel(NativeControl& native, UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
     HWND createControl(NativeControl& native, HWND parent);
@@ -138,6 +165,9 @@ class FormWindow : public FormObserver {
     std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
     std::map<COLORREF, HBRUSH> brushes_;
     std::wstring cellText_;  // the list cell handed out last; lives until the next request
+    bool keyboardCues_ = false;
+    std::string markedControl_;  // the control whose focus mark shows now
+    HWND lastFocus_ = nullptr;   // the control that had the focus when the window was left
 };
 
 }  // namespace kestrum::win32

@@ -26,7 +26,7 @@ WindowDefinition sampleWindow(Calls& calls) {
     window.height = 200;
     window.onCreated = calls.record("created");
     window.onDestroying = calls.record("destroying");
-    window.accelerators.push_back({Key::F5, calls.record("F5")});
+    window.accelerators.push_back(handlingKey(Key::F5, calls.record("F5")));
 
     ControlDefinition label =
         makeControl(ControlKind::Label, "compute", 10, 10, 80, 30, gbk("计算"));
@@ -301,6 +301,50 @@ TEST(Form, RowStylesBelongToTheirRowsUntilTheRowsGo) {
     list.clearRows();
     list.appendRow();
     EXPECT_EQ(list.rowStyle(0), RowStyle{});
+}
+
+TEST(Form, AKeyClicksItsControlAsTheMouseWouldOrRunsItsOwnHandler) {
+    Calls calls;
+    WindowDefinition window = sampleWindow(calls);
+    window.accelerators.push_back(clickingKey(Key::F9, "compute"));
+    window.accelerators.push_back(clickingKey(Key::CtrlO, "radioA3"));
+    ScriptedServices services;
+    Form form(window, services);
+
+    EXPECT_TRUE(form.pressKey(Key::F9));
+    EXPECT_TRUE(form.pressKey(Key::F5));
+    EXPECT_EQ(calls.names, (std::vector<std::string>{"left pressed", "left released", "F5"}));
+
+    // Whatever the mouse may not do, the key may not either.
+    calls.names.clear();
+    form.control("compute").setEnabled(false);
+    EXPECT_TRUE(form.pressKey(Key::F9)) << "still the window's key, though it does nothing";
+    EXPECT_TRUE(calls.names.empty());
+
+    // A click on a radio button checks it and clears the others of its group.
+    form.pressKey(Key::CtrlO);
+    EXPECT_TRUE(form.control("radioA3").isChecked());
+    EXPECT_FALSE(form.control("radioA1").isChecked());
+
+    EXPECT_FALSE(form.pressKey(Key::CtrlS)) << "an unbound key is left to the focused control";
+}
+
+TEST(Form, CloseAsksTheViewToCloseTheWindow) {
+    struct Closer : FormObserver {
+        void controlChanged(const Control&, ControlChange, int, int) override {}
+        void windowBackgroundChanged() override {}
+        void windowCloseRequested() override { ++requests; }
+        int requests = 0;
+    } view;
+    Calls calls;
+    ScriptedServices services;
+    Form form(sampleWindow(calls), services);
+    EXPECT_FALSE(form.closeRequested());
+    form.close();  // no view yet: only noted
+    form.setObserver(&view);
+    form.close();
+    EXPECT_TRUE(form.closeRequested());
+    EXPECT_EQ(view.requests, 1);
 }
 
 TEST(Form, ObserverSeesEveryChangeInOrder) {

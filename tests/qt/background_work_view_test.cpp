@@ -36,7 +36,7 @@ WindowDefinition windowWithALabelAndF5(Counts& counts) {
     ControlDefinition list = makeControl(ControlKind::ListView, "list", 10, 50, 200, 100);
     list.columns = {{gbk("代码"), 100}};
     window.controls.push_back(list);
-    window.accelerators.push_back({Key::F5, [&counts](Form&) { ++counts.keys; }});
+    window.accelerators.push_back(handlingKey(Key::F5, [&counts](Form&) { ++counts.keys; }));
     return window;
 }
 

@@ -86,15 +86,19 @@ TEST(DailyImportOnQt, DroppedFilesGoEachToItsTable) {
     ASSERT_NE(edit, nullptr);
     EXPECT_FALSE(edit->acceptDrops());
     EXPECT_FALSE(edit->viewport()->acceptDrops());
-    EXPECT_EQ(window.shownToolTip(ids::periodStatsImport), "阶段统计：未导入");
+    // Each label's tooltip tells its table's state and the keys that import without a label.
+    EXPECT_EQ(window.shownToolTip(ids::periodStatsImport),
+              "阶段统计：未导入 (打开 Ctrl+O, 粘贴 Ctrl+V)");
 
     ASSERT_TRUE(window.drop({QStringLiteral("/data/forecast.txt"), QStringLiteral("/data/flow.txt"),
                              QStringLiteral("/data/period.txt")}));
     EXPECT_EQ(window.program.fundFlowText, window.files.files["/data/flow.txt"]);
     EXPECT_EQ(window.program.periodStatsText, window.files.files["/data/period.txt"]);
     EXPECT_EQ(window.program.profitForecastText, window.files.files["/data/forecast.txt"]);
-    EXPECT_EQ(window.shownToolTip(ids::fundFlowImport), "资金流向：已导入 5500 行");
-    EXPECT_EQ(window.shownToolTip(ids::periodStatsImport), "阶段统计：已导入 5441 行");
+    EXPECT_EQ(window.shownToolTip(ids::fundFlowImport),
+              "资金流向：已导入 5500 行 (打开 Ctrl+O, 粘贴 Ctrl+V)");
+    EXPECT_EQ(window.shownToolTip(ids::periodStatsImport),
+              "阶段统计：已导入 5441 行 (打开 Ctrl+O, 粘贴 Ctrl+V)");
     auto* status = qobject_cast<QLabel*>(window.widget->widgetOf(ids::importStatus));
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->text().endsWith(QStringLiteral("阶段统计：已导入 5441 行")));

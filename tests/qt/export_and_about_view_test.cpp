@@ -48,30 +48,6 @@ class RecordingPlayer : public MidiPlayer {
     }
 };
 
-// Runs `action` on the first modal window that shows while `trigger` runs; a window still open
-// after ten seconds is closed so a test fails instead of hanging.
-void whileModalShows(const std::function<void()>& trigger,
-                     const std::function<void(QWidget*)>& action) {
-    bool done = false;
-    int ticks = 0;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!done && modal && modal->isVisible()) {
-            done = true;
-            action(modal);
-        } else if (++ticks > 500 && modal) {
-            ADD_FAILURE() << "a modal window stayed open";
-            modal->close();
-        }
-    });
-    poll.start();
-    trigger();
-    poll.stop();
-    EXPECT_TRUE(done) << "no modal window showed";
-}
-
 std::string readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

@@ -1,5 +1,9 @@
 #include "qt_test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QWidget>
 #include <cstdlib>
 
 #include "platform/qt/window_faces.h"
@@ -46,6 +50,28 @@ bool rectHasColour(const QImage& image, const QRect& rect, QColor colour, int to
 
 QColor colourOf(Colour colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+void whileModalShows(const std::function<void()>& trigger,
+                     const std::function<void(QWidget*)>& action) {
+    bool done = false;
+    int ticks = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!done && modal && modal->isVisible()) {
+            done = true;
+            action(modal);
+        } else if (++ticks > 500 && modal) {
+            ADD_FAILURE() << "a modal window stayed open";
+            modal->close();
+        }
+    });
+    poll.start();
+    trigger();
+    poll.stop();
+    EXPECT_TRUE(done) << "no modal window showed";
 }
 
 }  // namespace kestrum

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <string_view>
 
 #include "common/form/form.h"
@@ -32,5 +33,10 @@ QRect rectInWindow(const Form& form, std::string_view name);
 bool rectHasColour(const QImage& image, const QRect& rect, QColor colour, int tolerance = 8);
 
 QColor colourOf(Colour colour);
+
+// Runs `action` on the first modal window that shows while `trigger` runs; a window still open
+// after ten seconds is closed so a test fails instead of hanging.
+void whileModalShows(const std::function<void()>& trigger,
+                     const std::function<void(QWidget*)>& action);
 
 }  // namespace kestrum

@@ -32,7 +32,8 @@ class BackgroundWorkTest : public ::testing::Test {
         ControlDefinition label = makeControl(ControlKind::Label, "label", 10, 10, 200, 24);
         label.onLeftPressed = [this](Form&) { ++counts_.clicks; };
         definition.controls.push_back(label);
-        definition.accelerators.push_back({Key::F5, [this](Form&) { ++counts_.refreshes; }});
+        definition.accelerators.push_back(
+            handlingKey(Key::F5, [this](Form&) { ++counts_.refreshes; }));
         definition.onDestroying = [this](Form&) {
             ++counts_.destroyings;
             counts_.controlsAliveAtDestroying = IsWindow(shown_->controlHandle("label"));

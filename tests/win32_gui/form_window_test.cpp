@@ -67,7 +67,7 @@ struct Fixture {
         list.columns = {{gbk("代码"), 100}, {gbk("名称"), 120}};
         list.onRowDoubleClicked = [this](Form&, int row) { doubleClickedRows.push_back(row); };
         definition.controls.push_back(list);
-        definition.accelerators.push_back({Key::F5, [this](Form&) { ++refreshes; }});
+        definition.accelerators.push_back(handlingKey(Key::F5, [this](Form&) { ++refreshes; }));
         definition.onFilesDropped = [this](Form&, const std::vector<std::string>& paths) {
             dropped = paths;
         };
