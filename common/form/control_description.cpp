@@ -43,6 +43,7 @@ AccessibleRole accessibleRole(const ControlDefinition& definition) {
         case ControlKind::ListView:
             return AccessibleRole::List;
         case ControlKind::PictureBox:
+        case ControlKind::DrawingArea:  // a chart: read by the texts beside it
             return AccessibleRole::Picture;
     }
     return AccessibleRole::StaticText;

@@ -50,6 +50,7 @@ std::optional<FocusMark> focusMarkOf(const Form& form, std::string_view focused)
         case ControlKind::Frame:
         case ControlKind::SeparatorLine:
         case ControlKind::PictureBox:
+        case ControlKind::DrawingArea:
             break;
     }
     return std::nullopt;

@@ -191,7 +191,7 @@ TEST(KeyboardOnQt, TenDayArrowsChooseF9ComputesAndCtrlSExports) {
     pressKey(Qt::Key_Space);
     EXPECT_EQ(shown.form.control(ids::resultList).rowCount(), 3) << "the heading computed again";
 
-    // Enter on the selected row of a list opens its stock's page, as a double-click does.
+    // Enter on the selected row of a list opens its stock's chart, as a right-click does.
     pressKey(Qt::Key_Tab);
     ASSERT_EQ(shown.focused(), ids::resultList);
     pressKey(Qt::Key_Down);
@@ -200,9 +200,10 @@ TEST(KeyboardOnQt, TenDayArrowsChooseF9ComputesAndCtrlSExports) {
     ASSERT_EQ(selected.size(), 1);
     const std::string code = shown.form.control(ids::resultList).cell(selected[0].row(), 0);
     pressKey(Qt::Key_Return);
-    ASSERT_EQ(shown.services.openedDocuments.size(), 1u);
-    EXPECT_NE(shown.services.openedDocuments[0].find(code), std::string::npos)
-        << shown.services.openedDocuments[0];
+    ASSERT_EQ(shown.services.modalTitles.size(), 1u);
+    EXPECT_EQ(shown.services.modalTitles[0].rfind(code + " ", 0), 0u)
+        << gbkToUtf8(shown.services.modalTitles[0]);
+    EXPECT_TRUE(shown.services.openedDocuments.empty());
 }
 
 TEST(KeyboardOnQt, DailyCtrlOF9AndCtrlSWhileTheEditBoxKeepsItsOwnPaste) {

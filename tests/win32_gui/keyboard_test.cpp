@@ -122,14 +122,15 @@ TEST(KeyboardOnWindows, TenDayArrowsChooseF9ComputesAndCtrlSExports) {
     pressKey(VK_RETURN);
     EXPECT_EQ(form.control(ids::resultList).rowCount(), 3);
 
-    // Enter on the selected row of a list opens its stock's page, as a double-click does.
+    // Enter on the selected row of a list opens its stock's chart, as a right-click does.
     while (shown.focused() != ids::resultList)
         pressKey(VK_TAB);
     HWND list = shown.control(ids::resultList);
     ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     pressKey(VK_RETURN);
-    ASSERT_EQ(shown.services.openedDocuments.size(), 1u);
-    EXPECT_NE(shown.services.openedDocuments[0].find("600003"), std::string::npos);
+    ASSERT_EQ(shown.services.modalTitles.size(), 1u);
+    EXPECT_EQ(shown.services.modalTitles[0].rfind("600003 ", 0), 0u);
+    EXPECT_TRUE(shown.services.openedDocuments.empty());
 }
 
 TEST(KeyboardOnWindows, DailyCtrlOF9AndCtrlSWhileTheEditBoxKeepsItsOwnPaste) {
