@@ -1,8 +1,9 @@
 #include "daily/table_import.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <optional>
 
+#include "common/cancellation.h"
 #include "common/charset.h"
 #include "common/file_dialog.h"
 #include "common/file_system.h"
@@ -11,6 +12,7 @@
 #include "common/path_text.h"
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
+#include "daily/table_file_text.h"
 
 namespace kestrum::daily {
 namespace {
@@ -25,41 +27,102 @@ std::string fileName(const std::string& path) {
 }
 
 // "资金流向：已导入 5500 行", or "资金流向：未导入" for the empty text.
-std::string tableState(DailyTable table, const std::string& text) {
-    if (text.empty())
+std::string tableState(DailyTable table, bool imported, std::size_t rows) {
+    if (!imported)
         return tableCaption(table) + gbk("：未导入");
-    return tableCaption(table) + gbk("：已导入 ") + std::to_string(tableRowCount(text, table)) +
-           gbk(" 行");
+    return tableCaption(table) + gbk("：已导入 ") + std::to_string(rows) + gbk(" 行");
 }
 
-// One text brought in: stores it when it is a table and says what happened (GBK). `source`
-// names where it came from in a refusal ("资金流向" for a label, a file name).
-std::string bringIn(DailyProgram& program, Form& form, const std::string& text,
-                    std::optional<DailyTable> broughtTo, const std::string& source) {
-    TableRecognition recognition = recogniseTable(text, broughtTo);
+// Whole megabytes, rounded up: "129".
+std::string megabytes(std::uint64_t bytes) {
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    return std::to_string(bytes / kMegabyte + (bytes % kMegabyte != 0 ? 1 : 0));
+}
+
+// "有 1024 MB，超过了导入的上限 128 MB" (GBK).
+std::string tooLarge(std::uint64_t bytes) {
+    return gbk("有 ") + megabytes(bytes) + gbk(" MB，超过了导入的上限 ") +
+           megabytes(kMostTableBytes) + gbk(" MB");
+}
+
+// One text brought in, read and recognised off the user-interface thread: what it is, or why
+// it is refused.
+struct Arrival {
+    std::string source;  // GBK: a file name or a label's caption, for a refusal
+    TableRecognition recognition;
+    std::size_t rows = 0;  // the taken table's rows the computation will read
+    bool convertedFromUtf16 = false;
+};
+
+Arrival recognised(std::string text, std::optional<DailyTable> broughtTo, std::string source) {
+    Arrival arrival;
+    arrival.source = std::move(source);
+    arrival.recognition = recogniseTable(std::move(text), broughtTo);
+    if (arrival.recognition.table)
+        arrival.rows = tableRowCount(arrival.recognition.text, *arrival.recognition.table);
+    return arrival;
+}
+
+Arrival refusedArrival(std::string source, std::string refusal) {
+    Arrival arrival;
+    arrival.source = std::move(source);
+    arrival.recognition.refusal = std::move(refusal);
+    return arrival;
+}
+
+Arrival arrivalFromFile(FileSystem& files, const std::string& path,
+                        std::optional<DailyTable> broughtTo, const Cancellation& cancellation) {
+    std::string source = utf8ToGbk(fileName(path));
+    FileBytes read = files.readRegularFile(path, kMostTableBytes, &cancellation);
+    switch (read.refusal) {
+        case FileBytes::Refusal::None:
+            break;
+        case FileBytes::Refusal::NotRegularFile:
+            return refusedArrival(std::move(source),
+                                  gbk("这不是普通文件（是文件夹、管道或设备），没有读"));
+        case FileBytes::Refusal::TooLarge:
+            return refusedArrival(std::move(source), gbk("这个文件") + tooLarge(read.size));
+        case FileBytes::Refusal::Unreadable:
+        case FileBytes::Refusal::Cancelled:
+            return refusedArrival(std::move(source), gbk("读不出这个文件"));
+    }
+    TableFileText text = tableFileText(std::move(*read.bytes));
+    Arrival arrival = recognised(std::move(text.text), broughtTo, std::move(source));
+    arrival.convertedFromUtf16 = text.convertedFromUtf16;
+    return arrival;
+}
+
+// User-interface thread: stores a recognised table and says what happened (GBK).
+std::string store(DailyProgram& program, Form& form, Arrival& arrival,
+                  std::optional<DailyTable> broughtTo) {
+    TableRecognition& recognition = arrival.recognition;
     if (!recognition.table)
-        return gbk("“") + source + gbk("”未导入：") + recognition.refusal;
+        return gbk("“") + arrival.source + gbk("”未导入：") + recognition.refusal;
     const DailyTable table = *recognition.table;
     // Shown, then read back from the edit box as the table's text.
     Control& editBox = form.control(ids::tableTextBox);
     editBox.setText(std::move(recognition.text));
     tableText(program, table) = editBox.text();
-    const std::string state = tableState(table, editBox.text());
+    const std::string state = tableState(table, !editBox.text().empty(), arrival.rows);
     form.control(importLabel(table)).setToolTip(state);
     std::string outcome = state;
     if (broughtTo && table != *broughtTo)
         outcome += gbk("（按标题行认出，不是“") + tableCaption(*broughtTo) + gbk("”）");
     if (recognition.convertedFromUtf8)
         outcome += gbk("（由 UTF-8 转换）");
+    if (arrival.convertedFromUtf16)
+        outcome += gbk("（由 UTF-16 转换）");
     return outcome;
 }
 
-// The file's text: its bytes up to the first zero byte; none when it cannot be read.
-std::optional<std::string> readText(DailyProgram& program, const std::string& path) {
-    std::optional<std::string> bytes = program.files.readFile(path);
-    if (bytes)
-        bytes->resize(std::min(bytes->size(), bytes->find('\0')));
-    return bytes;
+// Runs `work` off the user-interface thread with the window alive; false when the window was
+// closed meanwhile (the work was asked to stop, and nothing is to be stored).
+template <typename Work>
+bool inBackground(DailyProgram& program, Form& form, Work work) {
+    Cancellation cancellation;
+    program.services.runInBackground(
+        form, [&] { work(cancellation); }, [&cancellation] { cancellation.cancel(); });
+    return !cancellation.cancelled();
 }
 
 void importFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths,
@@ -68,12 +131,20 @@ void importFiles(DailyProgram& program, Form& form, const std::vector<std::strin
     if (paths.size() > kMostFilesAtOnce) {
         status = gbk("未导入：一次最多三个文件（共 ") + std::to_string(paths.size()) + gbk(" 个）");
     } else {
-        for (const std::string& path : paths) {
+        std::vector<Arrival> arrivals;
+        const bool finished = inBackground(program, form, [&](const Cancellation& cancellation) {
+            for (const std::string& path : paths) {
+                if (cancellation.cancelled())
+                    return;
+                arrivals.push_back(arrivalFromFile(program.files, path, broughtTo, cancellation));
+            }
+        });
+        if (!finished)
+            return;
+        for (Arrival& arrival : arrivals) {
             if (!status.empty())
                 status += gbk("；");
-            std::optional<std::string> text = readText(program, path);
-            status += text ? bringIn(program, form, *text, broughtTo, fileName(path))
-                           : gbk("“") + fileName(path) + gbk("”未导入：读不出这个文件");
+            status += store(program, form, arrival, broughtTo);
         }
     }
     form.control(ids::importStatus).setCaption(std::move(status));
@@ -123,9 +194,17 @@ void importTableFromFile(DailyProgram& program, Form& form, DailyTable label) {
 }
 
 void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label) {
-    std::string text = replaceAll(program.services.clipboardText(), "\n", "\r\n");
-    form.control(ids::importStatus)
-        .setCaption(bringIn(program, form, text, label, tableCaption(label)));
+    std::string text = program.services.clipboardText();
+    Arrival arrival;
+    if (text.size() > kMostTableBytes) {
+        arrival =
+            refusedArrival(tableCaption(label), gbk("剪贴板里的文本") + tooLarge(text.size()));
+    } else if (!inBackground(program, form, [&](const Cancellation&) {
+                   arrival = recognised(replaceAll(text, "\n", "\r\n"), label, tableCaption(label));
+               })) {
+        return;
+    }
+    form.control(ids::importStatus).setCaption(store(program, form, arrival, label));
 }
 
 void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std::string>& paths) {
@@ -133,8 +212,11 @@ void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std
 }
 
 void showTableStates(DailyProgram& program, Form& form) {
-    for (const DailyTable table : kTables)
-        form.control(importLabel(table)).setToolTip(tableState(table, tableText(program, table)));
+    for (const DailyTable table : kTables) {
+        const std::string& text = tableText(program, table);
+        form.control(importLabel(table))
+            .setToolTip(tableState(table, !text.empty(), tableRowCount(text, table)));
+    }
 }
 
 }  // namespace kestrum::daily

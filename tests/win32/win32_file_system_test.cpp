@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "temporary_folder.h"
 
@@ -28,6 +30,10 @@ class Win32FileSystemTest : public ::testing::Test {
     TemporaryFolder folder_;
     fs::path previous_;
     win32::Win32FileSystem files_;
+
+    std::optional<std::string> readWhole(const std::string& path) {
+        return files_.readFile(path, std::uint64_t{1} << 30);
+    }
 };
 
 TEST_F(Win32FileSystemTest, ProgramFolderIsTheFolderOfTheRunningProgram) {
@@ -55,16 +61,16 @@ TEST_F(Win32FileSystemTest, WritesAndReadsWholeFilesUnderChineseNames) {
     const std::string bytes("\xC9\xE8\xD6\xC3\r\n\0tail", 11);
     ASSERT_TRUE(files_.writeFile(path, bytes));
     EXPECT_EQ(bytesOf(widePath), bytes) << "the file has its Chinese name on disk";
-    EXPECT_EQ(files_.readFile(path), bytes);
+    EXPECT_EQ(readWhole(path), bytes);
 
     ASSERT_TRUE(files_.writeFile(path, "short"));
-    EXPECT_EQ(files_.readFile(path), "short") << "an existing file is replaced";
+    EXPECT_EQ(readWhole(path), "short") << "an existing file is replaced";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1)
         << "no temporary file is left beside it";
 
     EXPECT_TRUE(files_.fileExists(path));
     EXPECT_FALSE(files_.fileExists(path + ".missing"));
-    EXPECT_EQ(files_.readFile(path + ".missing"), std::nullopt);
+    EXPECT_EQ(readWhole(path + ".missing"), std::nullopt);
     EXPECT_FALSE(files_.writeFile(folder_.utf8Path() + "\\no\\such.txt", "x"));
     EXPECT_FALSE(files_.writeFile(folder_.utf8Path(), "x")) << "a folder is not a file";
 }
@@ -85,7 +91,7 @@ TEST_F(Win32FileSystemTest, LargeFileRoundTrips) {
         bytes[i] = static_cast<char>(i * 7);
     const std::string path = folder_.utf8Path() + "\\large.bin";
     ASSERT_TRUE(files_.writeFile(path, bytes));
-    EXPECT_EQ(files_.readFile(path), bytes);
+    EXPECT_EQ(readWhole(path), bytes);
 }
 
 }  // namespace
