@@ -10,8 +10,8 @@ ComputationOutcome computeOutcome(const ComputationInput& input, const Cancellat
         return cancellation != nullptr && cancellation->cancelled();
     };
     ComputationOutcome outcome;
-    joinTables(input.fundFlowText, input.periodStatsText, input.profitForecastText,
-               outcome.fundFlowRecords, cancellation);
+    joinTables(input.fundFlowText.get(), input.periodStatsText.get(),
+               input.profitForecastText.get(), outcome.fundFlowRecords, cancellation);
     if (outcome.fundFlowRecords.size() < kMinimumFundFlowRecords || cancelled())
         return outcome;
     outcome.screened = true;

@@ -6,15 +6,16 @@
 
 #include "daily/daily_record.h"
 #include "daily/screening.h"
+#include "daily/shared_text.h"
 
 namespace kestrum {
 
 class Cancellation;
 
 struct ComputationInput {
-    std::string fundFlowText;
-    std::string periodStatsText;
-    std::string profitForecastText;
+    SharedText fundFlowText;
+    SharedText periodStatsText;
+    SharedText profitForecastText;
     TwentyDayRange range = TwentyDayRange::None;
 };
 

@@ -1,6 +1,7 @@
 #include "daily/table_import.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "common/cancellation.h"
@@ -50,6 +51,9 @@ std::string tooLarge(std::uint64_t bytes) {
 struct Arrival {
     std::string source;  // GBK: a file name or a label's caption, for a refusal
     TableRecognition recognition;
+    // The table's text for the program to keep, beside the edit box's own copy: made off the
+    // user-interface thread, where copying a huge table would hold the window.
+    std::shared_ptr<const std::string> programCopy;
     std::size_t rows = 0;  // the taken table's rows the computation will read
     bool convertedFromUtf16 = false;
 };
@@ -58,8 +62,10 @@ Arrival recognised(std::string text, std::optional<DailyTable> broughtTo, std::s
     Arrival arrival;
     arrival.source = std::move(source);
     arrival.recognition = recogniseTable(std::move(text), broughtTo);
-    if (arrival.recognition.table)
+    if (arrival.recognition.table) {
         arrival.rows = tableRowCount(arrival.recognition.text, *arrival.recognition.table);
+        arrival.programCopy = std::make_shared<const std::string>(arrival.recognition.text);
+    }
     return arrival;
 }
 
@@ -99,11 +105,10 @@ std::string store(DailyProgram& program, Form& form, Arrival& arrival,
     if (!recognition.table)
         return gbk("“") + arrival.source + gbk("”未导入：") + recognition.refusal;
     const DailyTable table = *recognition.table;
-    // Shown, then read back from the edit box as the table's text.
-    Control& editBox = form.control(ids::tableTextBox);
-    editBox.setText(std::move(recognition.text));
-    tableText(program, table) = editBox.text();
-    const std::string state = tableState(table, !editBox.text().empty(), arrival.rows);
+    // Shown in the edit box, which keeps the text as it is given; the program keeps the same.
+    form.control(ids::tableTextBox).setText(std::move(recognition.text));
+    tableText(program, table) = SharedText(std::move(arrival.programCopy));
+    const std::string state = tableState(table, !tableText(program, table).empty(), arrival.rows);
     form.control(importLabel(table)).setToolTip(state);
     std::string outcome = state;
     if (broughtTo && table != *broughtTo)
@@ -152,7 +157,7 @@ void importFiles(DailyProgram& program, Form& form, const std::vector<std::strin
 
 }  // namespace
 
-std::string& tableText(DailyProgram& program, DailyTable table) {
+SharedText& tableText(DailyProgram& program, DailyTable table) {
     switch (table) {
         case DailyTable::PeriodStats:
             return program.periodStatsText;
@@ -213,7 +218,7 @@ void importDroppedFiles(DailyProgram& program, Form& form, const std::vector<std
 
 void showTableStates(DailyProgram& program, Form& form) {
     for (const DailyTable table : kTables) {
-        const std::string& text = tableText(program, table);
+        const std::string& text = tableText(program, table).get();
         form.control(importLabel(table))
             .setToolTip(tableState(table, !text.empty(), tableRowCount(text, table)));
     }

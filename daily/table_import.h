@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "daily/shared_text.h"
 #include "daily/table_recognition.h"
 
 namespace kestrum {
@@ -29,7 +30,7 @@ inline constexpr std::size_t kMostFilesAtOnce = 3;
 inline constexpr std::uint64_t kMostTableBytes = std::uint64_t{128} << 20;
 
 // The table text a DailyTable names, and the label that imports it.
-std::string& tableText(DailyProgram& program, DailyTable table);
+SharedText& tableText(DailyProgram& program, DailyTable table);
 std::string_view importLabel(DailyTable table);
 
 // Open dialog in the program's folder, filter "文本文件|*.txt", several files allowed. A
