@@ -10,8 +10,18 @@
 //   let a server that sends a byte now and then hold a request open for ever.)
 // - A cancellation ends the exchange at once (within a few milliseconds) from any thread,
 //   also while the transport waits for the server, with HttpOutcome::Cancelled.
+// - An answer whose body would pass maxBodyBytes ends the exchange as soon as that is known
+//   (from its announced length, or as the bytes come), with HttpOutcome::TooLarge; the body
+//   never grows beyond the limit.
+// - Without a proxy of the exchange's own, the system's proxy settings apply, as in a browser
+//   on the same machine: on Linux http_proxy, https_proxy and no_proxy (as libcurl reads
+//   them), on Windows the user's settings (automatic detection and configuration script
+//   included). Loopback addresses are always reached directly.
+// - The exchange's address carries no user information ("user:secret@"): the request
+//   object takes it out.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,7 +42,9 @@ struct HttpExchange {
     // The deadline of the whole exchange, from the call to the last byte of the answer; none
     // keeps the transport's own time-outs.
     std::optional<int> timeoutMilliseconds;
-    std::string proxy;  // empty: no proxy (also none from the environment)
+    std::string proxy;  // empty: the system's proxy settings
+    // The largest body taken; 0 keeps the transport's own limit (64 MB).
+    std::size_t maxBodyBytes = 0;
     bool followRedirects = true;
     // Credentials handed to the transport: for the proxy when credentialsTarget is 1, for
     // the server when it is 0.
@@ -50,6 +62,7 @@ enum class HttpOutcome {
     NoConnection,  // the server could not be reached: unknown host, refused, no route, TLS
     TimedOut,      // the deadline passed before the answer was complete
     Broken,        // the connection broke off, or what came back was not HTTP
+    TooLarge,      // the body would have been larger than maxBodyBytes
     Cancelled,     // the exchange's cancellation was cancelled
 };
 

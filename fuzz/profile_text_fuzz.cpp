@@ -56,12 +56,11 @@ std::vector<std::pair<std::string, std::string>> namesIn(std::string_view file) 
     std::string section;
     std::size_t begin = 0;
     while (begin < file.size()) {
-        std::size_t end = file.find('\n', begin);
+        // CR, LF and CR LF all end a line (the last gives an empty line between).
+        std::size_t end = file.find_first_of("\r\n", begin);
         if (end == std::string_view::npos)
             end = file.size();
         std::string_view line = trimmed(file.substr(begin, end - begin));
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         if (!line.empty() && line.front() == '[') {
             section = std::string(trimmed(line.substr(1, line.find(']') - 1)));
         } else if (!line.empty()) {

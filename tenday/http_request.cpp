@@ -35,14 +35,14 @@ void setRequestHeader(HttpExchange& exchange, const std::string& name, const std
     exchange.headers.emplace_back(name, value);
 }
 
-std::string withDefaultHeaders(std::string headerText, const std::string& url, int method) {
+std::string withDefaultHeaders(std::string headerText, const std::string& referer, int method) {
     auto lacks = [&headerText](std::string_view name) {
         return findText(headerText, name, 1, LetterCase::Ignore) == -1;
     };
     if (lacks("Accept:"))
         headerText += "\r\nAccept: */*";
     if (lacks("Referer:"))
-        headerText += "\r\nReferer: " + url;
+        headerText += "\r\nReferer: " + referer;
     if (lacks("Accept-Language:"))
         headerText += "\r\nAccept-Language: zh-cn";
     if (lacks("User-Agent:"))
@@ -85,13 +85,37 @@ std::string cookiesSetBy(const std::string& responseHeaders) {
     return cookies;
 }
 
+// The address without the user information of its authority ("user:secret@").
+std::string withoutUserInformation(const std::string& url) {
+    const std::size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos)
+        return url;
+    const std::size_t authorityStart = schemeEnd + 3;
+    const std::size_t authorityEnd = std::min(url.find_first_of("/?#", authorityStart), url.size());
+    const std::size_t at = url.rfind('@', authorityEnd);
+    if (at == std::string::npos || at < authorityStart)
+        return url;
+    return url.substr(0, authorityStart) + url.substr(at + 1);
+}
+
+// What a browser sends as the address a request comes from: no user information, no
+// fragment.
+std::string refererOf(const std::string& address) {
+    return address.substr(0, address.find('#'));
+}
+
 }  // namespace
 
 HttpRequestObject::HttpRequestObject(HttpTransportFactory newTransport)
     : newTransport_(std::move(newTransport)) {}
 
-std::string HttpRequestObject::fetch(const std::string& url,
+std::unique_ptr<HttpTransport> HttpRequestObject::makeTransport() const {
+    return newTransport_ ? newTransport_() : nullptr;
+}
+
+std::string HttpRequestObject::fetch(const std::string& givenUrl,
                                      const FetchParameters& parameters) const {
+    const std::string url = withoutUserInformation(givenUrl);
     const int method = parameters.method < 0 || parameters.method > 7 ? 0 : parameters.method;
 
     std::unique_ptr<HttpTransport> ownTransport;
@@ -119,10 +143,11 @@ std::string HttpRequestObject::fetch(const std::string& url,
     exchange.proxy = parameters.proxy;
     exchange.followRedirects = !parameters.noRedirect;
     exchange.cancellation = parameters.cancellation;
+    exchange.maxBodyBytes = parameters.maxBodyBytes;
 
     std::string headerText = parameters.extraHeaders;
     if (parameters.addDefaultHeaders)
-        headerText = withDefaultHeaders(std::move(headerText), url, method);
+        headerText = withDefaultHeaders(std::move(headerText), refererOf(url), method);
     if (parameters.normaliseHeaderNames)
         headerText = capitaliseHeaderNames(headerText);
 

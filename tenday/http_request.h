@@ -2,7 +2,9 @@
 // credentials, and a cookie text that works as a jar across calls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/http_transport.h"
@@ -24,7 +26,7 @@ struct FetchParameters {
     std::int32_t* statusCode = nullptr;      // 0 when no answer came
     bool noRedirect = false;
     std::string bodyBytes;
-    std::string proxy;  // "host:port"; empty means none
+    std::string proxy;  // "host:port"; empty means the system's proxy settings
     // -1 keeps the transport's own time-outs; below 1 means 15 seconds.
     std::int32_t timeoutSeconds = 0;
     std::string proxyUser;
@@ -41,6 +43,8 @@ struct FetchParameters {
     HttpOutcome* outcome = nullptr;
     // When given, cancelling it ends a running exchange at once (outcome Cancelled).
     const Cancellation* cancellation = nullptr;
+    // Above 0: a larger answer ends the exchange (outcome TooLarge) without its body.
+    std::size_t maxBodyBytes = 0;
 };
 
 // The time-out of a request that names none: the deadline of the whole exchange.
@@ -56,7 +60,15 @@ class HttpRequestObject {
     // Sends the request and returns the response body as raw bytes (also for error
     // statuses). A failed exchange gives empty bytes, empty headers and status 0; when no
     // transport can be made nothing is sent and no output is written.
+    //
+    // User information in the address ("http://user:secret@host/") is never sent: neither to
+    // the transport nor in the default "Referer", which also leaves out a "#fragment", as a
+    // browser's does.
     std::string fetch(const std::string& url, const FetchParameters& parameters = {}) const;
+
+    // A new transport of the kind fetch() makes, for a caller that hands the same one to many
+    // fetches (FetchParameters::requestObject); null when none can be made.
+    std::unique_ptr<HttpTransport> makeTransport() const;
 
   private:
     HttpTransportFactory newTransport_;

@@ -8,7 +8,7 @@
 #include "common/charset.h"
 #include "tenday/json_path.h"
 #include "tenday/json_reader.h"
-#include "tenday/script_number_text.h"
+#include "tenday/json_value_text.h"
 
 namespace kestrum {
 
@@ -93,25 +93,6 @@ struct JsonDocument::Value {
 
 namespace {
 
-bool isAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-// Paths, codes and numbers are plain ASCII, the same in GBK and UTF-8: no conversion needed.
-std::string toUtf8(std::string_view gbkText) {
-    return isAscii(gbkText) ? std::string(gbkText) : gbkToUtf8(gbkText);
-}
-
-std::string toGbk(std::string_view utf8Text) {
-    return isAscii(utf8Text) ? std::string(utf8Text) : utf8ToGbk(utf8Text);
-}
-
-// Deeper documents are refused: every walk over a value would otherwise recurse that deep.
-constexpr int kMaxNesting = 512;
-
 enum class Found { Value, Missing, Broken };
 
 struct Lookup {
@@ -147,44 +128,6 @@ bool isPresent(const Lookup& lookup) {
     return lookup.found == Found::Value && !lookup.value->is_null();
 }
 
-std::string numberText(const Json& value) {
-    if (value.is_number_unsigned())
-        return scriptNumberText(value.get<std::uint64_t>());
-    if (value.is_number_integer())
-        return scriptNumberText(value.get<std::int64_t>());
-    return scriptNumberText(value.get<double>());
-}
-
-// The value's own text form (UTF-8): arrays join their elements with ",".
-std::string plainText(const Json& value, int depth = 0) {
-    switch (value.type()) {
-        case Json::value_t::string:
-            return value.get_ref<const std::string&>();
-        case Json::value_t::boolean:
-            return value.get<bool>() ? "true" : "false";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float:
-            return numberText(value);
-        case Json::value_t::object:
-            return "[object Object]";
-        case Json::value_t::array: {
-            std::string text;
-            bool first = true;
-            for (const Json& element : value) {
-                if (!first)
-                    text += ',';
-                first = false;
-                if (depth < kMaxNesting)
-                    text += plainText(element, depth + 1);
-            }
-            return text;
-        }
-        default:
-            return std::string();
-    }
-}
-
 std::string jsonText(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -196,7 +139,7 @@ void fillError(JsonErrorInfo* error, const std::string& text, size_t byteOffset,
     *error = JsonErrorInfo();
     error->number = number;
     error->source = "JSON";
-    error->description = toGbk(message);
+    error->description = gbkFromUtf8Json(message);
     size_t offset = std::min(byteOffset, text.size());
     size_t lineStart = 0;
     int line = 1;
@@ -207,7 +150,7 @@ void fillError(JsonErrorInfo* error, const std::string& text, size_t byteOffset,
         }
     }
     size_t lineEnd = text.find('\n', lineStart);
-    error->text = toGbk(text.substr(
+    error->text = gbkFromUtf8Json(text.substr(
         lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart));
     error->line = line;
     error->column = static_cast<std::int32_t>(offset - lineStart + 1);
@@ -215,10 +158,10 @@ void fillError(JsonErrorInfo* error, const std::string& text, size_t byteOffset,
 
 // Reads a value written by a caller: JSON text when isJson, otherwise the text itself.
 std::optional<Json> valueFrom(const std::string& gbkValue, bool isJson) {
-    std::string utf8 = toUtf8(gbkValue);
+    std::string utf8 = utf8JsonFromGbk(gbkValue);
     if (!isJson)
         return Json(std::move(utf8));
-    return readJson(utf8, kMaxNesting);
+    return readJson(utf8, kJsonMaxNesting);
 }
 
 // Merges source into target: objects member by member, arrays by appending; any other
@@ -263,7 +206,7 @@ namespace {
 // that names a value; nothing when the path cannot be read.
 std::optional<JsonPath> stepsOf(const Json& root, MemberIndexes& indexes,
                                 const std::string& gbkPath) {
-    std::string path = toUtf8(gbkPath);
+    std::string path = utf8JsonFromGbk(gbkPath);
     const std::string_view rootName = JsonDocument::kRootName;
     if (path.compare(0, rootName.size(), rootName) == 0) {
         std::string_view rest = std::string_view(path).substr(rootName.size());
@@ -325,10 +268,10 @@ const Json* elementOf(const Json* container, std::int32_t index) {
 void collectValues(const Json& value, bool recursive, std::vector<std::string>& out, int depth) {
     for (const Json& member : value) {
         if (member.is_object() || member.is_array()) {
-            if (recursive && depth < kMaxNesting)
+            if (recursive && depth < kJsonMaxNesting)
                 collectValues(member, recursive, out, depth + 1);
         } else if (!member.is_null()) {
-            out.push_back(toGbk(plainText(member)));
+            out.push_back(gbkFromUtf8Json(jsonValueText(member)));
         }
     }
 }
@@ -338,11 +281,11 @@ void collectValues(const Json& value, bool recursive, std::vector<std::string>& 
 bool JsonDocument::parse(const std::string& text, JsonErrorInfo* error) {
     const IndexesDropped changing(root_->indexes);
     root_->json = nullptr;
-    std::string utf8 = toUtf8(text);
+    std::string utf8 = utf8JsonFromGbk(text);
     if (error != nullptr)
         *error = JsonErrorInfo();
     JsonReadError failure;
-    std::optional<Json> value = readJson(utf8, kMaxNesting, &failure);
+    std::optional<Json> value = readJson(utf8, kJsonMaxNesting, &failure);
     if (!value) {
         fillError(error, utf8, failure.offset, failure.id, failure.message);
         return false;
@@ -358,7 +301,7 @@ bool JsonDocument::clear() {
 }
 
 std::string JsonDocument::toJson() const {
-    return toGbk(jsonText(root_->json));
+    return gbkFromUtf8Json(jsonText(root_->json));
 }
 
 bool JsonDocument::resolvePath(std::string& path) const {
@@ -411,8 +354,8 @@ std::string JsonDocument::getText(const std::string& path, bool asJson) const {
     if (lookup.found != Found::Value)
         return std::string();
     if (asJson)
-        return toGbk(jsonText(*lookup.value));
-    return toGbk(plainText(*lookup.value));
+        return gbkFromUtf8Json(jsonText(*lookup.value));
+    return gbkFromUtf8Json(jsonValueText(*lookup.value));
 }
 
 std::string JsonDocument::getJson(const std::string& path) const {
@@ -451,7 +394,7 @@ std::int32_t JsonDocument::memberNames(std::vector<std::string>& names,
     Lookup lookup = lookUpPath(root_->json, root_->indexes, path);
     if (lookup.found == Found::Value && lookup.value->is_object())
         for (auto it = lookup.value->begin(); it != lookup.value->end(); ++it)
-            names.push_back(toGbk(it.key()));
+            names.push_back(gbkFromUtf8Json(it.key()));
     return static_cast<std::int32_t>(names.size());
 }
 
@@ -486,10 +429,10 @@ std::string JsonDocument::getElementText(std::int32_t index, const std::string& 
     if (element == nullptr)
         return std::string();
     if (asJson)
-        return toGbk(jsonText(*element));
+        return gbkFromUtf8Json(jsonText(*element));
     if (!element->is_string())
         return std::string();
-    return toGbk(element->get_ref<const std::string&>());
+    return gbkFromUtf8Json(element->get_ref<const std::string&>());
 }
 
 bool JsonDocument::setValue(const std::string& path, const std::string& value, bool isJson) {

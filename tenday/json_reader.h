@@ -5,7 +5,8 @@
 // - a member name given twice keeps the place of its first occurrence and the value of its
 //   last;
 // - a number too large for a double reads as an infinity, one too small as zero, so one stray
-//   number never loses the rest of the text.
+//   number never loses the rest of the text;
+// - a surrogate escape without its other half reads as U+FFFD, the replacement character.
 // A UTF-8 byte-order mark before the text is passed over. Nothing is thrown.
 //
 //     JsonReadError error;
@@ -19,15 +20,11 @@
 #include <string>
 #include <string_view>
 
+#include "tenday/json_cursor.h"
+
 namespace kestrum {
 
 using OrderedJson = nlohmann::ordered_json;
-
-struct JsonReadError {
-    std::size_t offset = 0;  // byte offset of the fault in the text
-    int id = 0;              // 101 for a syntax fault, 102 for nesting deeper than allowed
-    std::string message;     // English, ASCII
-};
 
 // The value of the whole text, or nothing when the text is not one JSON value (surrounding
 // blanks allowed) or nests arrays and objects deeper than `maxNesting`.

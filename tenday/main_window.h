@@ -20,7 +20,10 @@ namespace tenday {
 struct TenDayProgram : ProgramBase {
     TenDayProgram(Services& services, FileSystem& files);
 
-    TenDayRecords allRecords;               // the ranking as loaded at start
+    TenDayRecords allRecords;  // the ranking as loaded at start (or by F5)
+    // How the load behind allRecords went: its ending, data time and rows (the status line
+    // says it in words); isWholeRanking tells whether allRecords is the whole ranking.
+    QuoteLoadResult lastQuoteLoad;
     TenDayRecords batchRecords;             // the inflow batch of the last computation
     TenDayRecords screenedRecords;          // its stocks in the change range: the right list
     HttpTransportFactory newHttpTransport;  // the quote requests' transport; none loads nothing

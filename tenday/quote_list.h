@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tenday/quote_page.h"
 #include "tenday/tenday_record.h"
 
 namespace kestrum {
@@ -14,8 +15,13 @@ namespace kestrum {
 class Cancellation;
 class HttpRequestObject;
 
-// The smallest inflow a stock needs to be listed.
-constexpr std::int64_t kMinimumTenDayInflow = 5000000;
+// How many page requests a load keeps in flight: the pages are asked for ahead of the page
+// being read, at most this many pages beyond the last one read.
+constexpr std::int32_t kQuotePagesInFlight = 4;
+
+// The largest answer taken for a page, some seventy times a real page of 50 rows (about
+// 14 KB): a larger one is no page of the ranking.
+constexpr std::size_t kMaxQuotePageBytes = 1u << 20;
 
 // The environment variable that names another quote service (scheme, host, optional port),
 // for mirrors, tests and the offline demo.
@@ -28,6 +34,13 @@ std::string quoteServiceBase(const std::optional<std::string>& configured = std:
 // The address of page `page` (from 1) of the ranking, fifty rows a page.
 std::string quotePageUrl(std::int32_t page, const std::string& base);
 
+// The base as the page addresses start with it, or nothing when it cannot serve: not
+// http:// or https:// followed by a host, a host that is not plain ASCII, or a "?" query or
+// "#" fragment (which would swallow the page's own query). Any other character of its path
+// that an address cannot hold as it is (not ASCII, a blank, a quote) is percent-encoded as
+// UTF-8, the way a browser sends it. The base is GBK text.
+std::optional<std::string> usableQuoteBase(const std::string& base);
+
 // Told after every page: the page just handled and the records loaded so far.
 using QuoteLoadProgress = std::function<void(std::int32_t page, std::size_t records)>;
 
@@ -39,7 +52,9 @@ struct QuoteLoadResult {
         TimedOut,      // page failedPage: no complete answer within the time-out
         Broken,        // page failedPage: the connection broke off before the answer was whole
         NotRanking,    // page failedPage: the answer was not a JSON document
+        TooLarge,      // page failedPage: the answer was larger than kMaxQuotePageBytes
         Cancelled,     // the load was cancelled before page failedPage was complete
+        BadAddress,    // the base address cannot serve (usableQuoteBase); nothing was asked
     };
     Ending ending = Ending::Finished;
     std::int32_t failedPage = 0;  // 0 when the load finished
@@ -50,11 +65,24 @@ struct QuoteLoadResult {
     std::int64_t dataTime = 0;
 };
 
+// Whether the load brought the whole ranking: it ended where the ranking ends (a row below
+// the minimum, or the last page), not at a failed or cancelled page.
+inline bool isWholeRanking(const QuoteLoadResult& result) {
+    return result.ending == QuoteLoadResult::Ending::Finished;
+}
+
 // Appends to `records` every stock of the ranking with at least kMinimumTenDayInflow, in
 // ranking order, fetching at most `maxPages` pages. An answer that is not JSON ends the load;
 // a page without rows is passed over; the first row below the minimum ends it. A code that an
 // earlier page already brought (the ranking moved between two requests) is not added again.
-// A cancellation ends the load at once, the page in flight included.
+//
+// The pages are asked for ahead, up to kQuotePagesInFlight at a time, each worker thread on
+// a transport of its own that it keeps for all its pages (so connections are kept alive),
+// and read strictly in page order: the records, the result and the progress are those of
+// one request after another. Where the ranking ends (a row below the minimum, a failed
+// page), at most kQuotePagesInFlight - 1 pages beyond it have been asked for; those still in
+// flight are cancelled. A cancellation ends the load at once, every page in flight included.
+// `progress` is told on the calling thread.
 QuoteLoadResult loadQuoteList(std::int32_t maxPages, const HttpRequestObject& request,
                               const std::string& base, TenDayRecords& records,
                               const QuoteLoadProgress& progress = {},

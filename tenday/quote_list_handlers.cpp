@@ -40,6 +40,7 @@ void loadAndShowQuoteList(TenDayProgram& program, Form& form) {
         [&] { cancellation.cancel(); });
 
     program.allRecords = std::move(loaded);
+    program.lastQuoteLoad = result;
     program.batchRecords.clear();
     program.screenedRecords.clear();
     showRecords(form.control(ids::quoteList), program.allRecords);

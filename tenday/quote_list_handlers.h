@@ -12,7 +12,8 @@ struct TenDayProgram;
 // emptied, and the status label tells how the load went. The requests run away from the
 // user-interface thread (Services::runInBackground), so the window repaints and can be closed
 // meanwhile; closing it abandons the load. While the pages come in, the music label tells how far
-// the load is; it gets its caption back when the list shows.
+// the load is; it gets its caption back when the list shows. Afterwards program.allRecords and
+// program.lastQuoteLoad hold what came (isWholeRanking says whether it is all of it).
 void loadAndShowQuoteList(TenDayProgram& program, Form& form);
 
 }  // namespace tenday

@@ -24,6 +24,11 @@ std::string httpStatus(std::int32_t status) {
     return gbk("（HTTP ") + int32ToText(status) + gbk("）");
 }
 
+// The page size limit in whole megabytes, such as "1MB".
+std::string pageLimitText() {
+    return int64ToText(static_cast<std::int64_t>(kMaxQuotePageBytes >> 20)) + "MB";
+}
+
 // Why nothing could be loaded, as a sentence.
 std::string failureReason(const QuoteLoadResult& result) {
     switch (result.ending) {
@@ -36,8 +41,13 @@ std::string failureReason(const QuoteLoadResult& result) {
             return gbk("与行情服务器的连接中断");
         case Ending::NotRanking:
             return gbk("行情服务器的应答不是行情列表") + httpStatus(result.status);
+        case Ending::TooLarge:
+            return gbk("行情服务器的应答过大（超过") + pageLimitText() + gbk("）");
         case Ending::Cancelled:
             return gbk("载入已取消");
+        case Ending::BadAddress:
+            return gbk("行情服务器地址不能使用（") + kQuoteBaseVariable +
+                   gbk("须为 http:// 或 https:// 加主机名，不带 ? 和 #）");
         case Ending::Finished:
             break;
     }
@@ -55,8 +65,12 @@ std::string shortFailureReason(const QuoteLoadResult& result) {
             return gbk("连接中断");
         case Ending::NotRanking:
             return gbk("应答有误 HTTP ") + int32ToText(result.status);
+        case Ending::TooLarge:
+            return gbk("应答过大");
         case Ending::Cancelled:
             return gbk("已取消");
+        case Ending::BadAddress:
+            return gbk("地址不能使用");
         case Ending::Finished:
             break;
     }

@@ -18,10 +18,7 @@ function(kestrum_add_wine_tests target)
     FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 endfunction()
 
-# The installed mode (settings in the user's configuration folder, data under the install
-# prefix) belongs to the Linux package; an unzipped Windows folder is always portable, so its
-# layout tests with their Linux folders stay in the Linux build.
-kestrum_add_test_folder(common LIBS kestrum_common EXCLUDE install_layout_test.cpp)
+kestrum_add_test_folder(common LIBS kestrum_common)
 kestrum_add_test_folder(daily LIBS kestrum_daily)
 kestrum_add_test_folder(main_windows LIBS kestrum_tenday kestrum_daily
   EXCLUDE installed_layout_test.cpp)
@@ -29,7 +26,7 @@ kestrum_add_test_folder(main_windows LIBS kestrum_tenday kestrum_daily
 # transport of this build has its own in tests/win32.
 kestrum_add_test_folder(tenday LIBS kestrum_tenday kestrum_quote_market nlohmann_json::nlohmann_json
   EXCLUDE http_request_test.cpp quote_list_test.cpp quote_load_status_test.cpp
-          quote_load_window_test.cpp raw_http_server.cpp)
+          quote_load_window_test.cpp quote_proxy_test.cpp raw_http_server.cpp)
 kestrum_add_test_folder(win32 LIBS kestrum_win32 kestrum_tenday kestrum_quote_market ws2_32)
 
 # Each program's icon as Windows reads it from the exe, against the committed .ico files and
@@ -72,3 +69,19 @@ add_test(NAME WindowsProgramsBlackBox
   COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/blackbox ${CMAKE_BINARY_DIR} ${KESTRUM_LINUX_BUILD})
 set_tests_properties(WindowsProgramsBlackBox PROPERTIES
   RESOURCE_LOCK wine_display TIMEOUT 600 LABELS wine SKIP_RETURN_CODE 77)
+
+# The setup program under Wine in a prefix of its own: a silent install for all users and one
+# for the current user, both programs started from the program folder, a skin change landing
+# in AppData, a read-only unmarked copy, an update, and the silent uninstalls.
+add_executable(kestrum_setup_probe ${CMAKE_CURRENT_SOURCE_DIR}/wine/setup_probe.cpp)
+target_compile_definitions(kestrum_setup_probe PRIVATE UNICODE _UNICODE NOMINMAX)
+target_link_options(kestrum_setup_probe PRIVATE -municode)
+target_link_libraries(kestrum_setup_probe PRIVATE ole32 uuid version)
+if(TARGET kestrum_windows_downloads)
+  add_test(NAME WindowsSetupInstallsAndUninstalls
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/setup_install ${CMAKE_BINARY_DIR}
+            ${KESTRUM_WINDOWS_SETUP})
+  # Alone among the tests with windows: on two cores the black-box run's timed clicks suffer.
+  set_tests_properties(WindowsSetupInstallsAndUninstalls PROPERTIES
+    RESOURCE_LOCK wine_display TIMEOUT 600 LABELS wine)
+endif()

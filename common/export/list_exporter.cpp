@@ -11,7 +11,10 @@ namespace kestrum {
 std::string twoDigits(int value) {
     if (value < 0)
         return {};
-    return (value <= 9 ? "0" : "") + std::to_string(value);
+    std::string text = std::to_string(value);
+    if (text.size() < 2)
+        text.insert(text.begin(), '0');
+    return text;
 }
 
 std::string dateTimeStamp(const LocalTime& time) {

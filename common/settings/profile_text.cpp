@@ -1,5 +1,6 @@
 #include "common/settings/profile_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/charset.h"
@@ -15,15 +16,16 @@ struct Line {
     std::string_view text;  // the content without the line break
 };
 
+// A line ends at CR LF, at LF, or at a CR alone (as old Mac editors save files).
 std::vector<Line> splitLines(std::string_view fileText) {
     std::vector<Line> lines;
     std::size_t begin = 0;
     while (begin < fileText.size()) {
-        std::size_t newline = fileText.find('\n', begin);
-        std::size_t next = newline == std::string_view::npos ? fileText.size() : newline + 1;
-        std::size_t end = newline == std::string_view::npos ? fileText.size() : newline;
-        if (end > begin && fileText[end - 1] == '\r')
-            --end;
+        const std::size_t end = std::min(fileText.find_first_of("\r\n", begin), fileText.size());
+        std::size_t next = end;
+        if (next < fileText.size() && fileText[next++] == '\r' && next < fileText.size() &&
+            fileText[next] == '\n')
+            ++next;
         lines.push_back({begin, end, next, fileText.substr(begin, end - begin)});
         begin = next;
     }
@@ -112,13 +114,12 @@ bool isEntryOf(std::string_view line, std::string_view key, FileEncoding encodin
     return !trimBlanks(line).empty() && sameName(entryKey(line), trimBlanks(key), encoding);
 }
 
-// Gives a last line without a line feed its line break, so that what is added next starts a
-// line of its own. A lone CR there already ended the line when it was read, so it only needs
-// its LF: any other completion would change how that line reads.
+// Gives a last line without a line break one, so that what is added next starts a line of
+// its own.
 void endLastLine(std::string& text) {
-    if (text.empty() || text.back() == '\n')
+    if (text.empty() || text.back() == '\n' || text.back() == '\r')
         return;
-    text += text.back() == '\r' ? "\n" : "\r\n";
+    text += "\r\n";
 }
 
 // fileText, section and key in the same encoding, without a byte-order mark.

@@ -1,7 +1,7 @@
 // Reading and changing one value of a profile (INI) file's text, the way the Windows profile
 // functions do: section and key names match without regard to ASCII letter case, blanks
 // around names and values do not count, and a change leaves every other line byte for byte.
-// Texts are GBK; new lines end in CR LF.
+// Texts are GBK. Lines may end in CR LF, LF or a lone CR; lines added end in CR LF.
 //
 // A file that starts with the UTF-8 byte-order mark (as some editors save it) is UTF-8
 // throughout: the section and key are looked for in their UTF-8 form, a value read from it

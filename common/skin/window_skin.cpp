@@ -17,6 +17,8 @@ std::string skinKey() {
     return gbk("颜色");
 }
 
+constexpr std::int32_t kSkinCount = 2;
+
 }  // namespace
 
 Utf8Path settingsPath(Utf8Path folder, const std::string& fileName) {
@@ -33,7 +35,11 @@ void WindowSkin::load(Form& form, FileSystem& files, const Utf8Path& folder) {
     const std::string stored =
         path.empty() ? std::string() : SettingsFile(files, path).read(settingsSection(), skinKey());
     skinNumber_ = stored.empty() ? 1 : textToInt32(stored);
-    counter_.setRange(2, skinNumber_);
+    // Only skins 1 and 2 have colours: any other number would paint the window all black.
+    if (skinNumber_ < 1 || skinNumber_ > kSkinCount)
+        skinNumber_ = 1;
+    loadedNumber_ = skinNumber_;
+    counter_.setRange(kSkinCount, skinNumber_);
     applySkin(form, targets_, skinNumber_);
 }
 
@@ -43,6 +49,8 @@ void WindowSkin::step(Form& form) {
 }
 
 bool WindowSkin::save(FileSystem& files, const Utf8Path& folder) const {
+    if (!changed())
+        return true;
     const Utf8Path path = settingsPath(folder, fileName_);
     if (path.empty())
         return false;

@@ -24,15 +24,19 @@ class WindowSkin {
     WindowSkin(std::string fileName, SkinTargets targets);
 
     // Start-up, in the main window's created handler: reads the number (missing gives 1,
-    // other texts read as an integer), gives the counter its range and paints the window.
-    // An empty folder reads as a missing file.
+    // other texts read as an integer, a number without a skin gives 1), gives the counter its
+    // range and paints the window. An empty folder reads as a missing file.
     void load(Form& form, FileSystem& files, const Utf8Path& folder);
     // The star label: the counter's next number, painted.
     void step(Form& form);
-    // Shut-down, in the will-be-destroyed handler: writes the number back. False when the
-    // file could not be written or the folder is empty; nothing else happens then.
+    // Shut-down, in the will-be-destroyed handler: writes the number back when it differs
+    // from the one read at start. A run that leaves the skin as it found it writes nothing,
+    // so that it cannot undo what another copy of the program saved meanwhile. False when
+    // the file could not be written or the folder is empty; nothing else happens then.
     bool save(FileSystem& files, const Utf8Path& folder) const;
 
+    // The skin in use is not the one read at start.
+    bool changed() const { return skinNumber_ != loadedNumber_; }
     std::int32_t skinNumber() const { return skinNumber_; }
     const SkinCounter& counter() const { return counter_; }
     const SkinTargets& targets() const { return targets_; }
@@ -41,6 +45,7 @@ class WindowSkin {
     std::string fileName_;
     SkinTargets targets_;
     std::int32_t skinNumber_ = 0;
+    std::int32_t loadedNumber_ = 0;
     SkinCounter counter_;
 };
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -55,16 +56,30 @@ SharedConnections& sharedConnections() {
     return connections;
 }
 
+// The hosts reached without the environment's proxy: those of no_proxy (or NO_PROXY), and
+// loopback addresses, which a browser never sends to a proxy either. Setting the list takes
+// the place of libcurl's own reading of no_proxy, so it is read here the way libcurl does.
+std::string bypassedHosts() {
+    const char* named = std::getenv("no_proxy");
+    if (named == nullptr || *named == '\0')
+        named = std::getenv("NO_PROXY");
+    std::string list = named != nullptr ? named : "";
+    if (list == "*")
+        return list;
+    return list + (list.empty() ? "" : ",") + "localhost,127.0.0.0/8,::1";
+}
+
 struct Received {
     std::string body;
     std::string headers;
+    size_t limit = kMaxBodyBytes;
     bool tooLarge = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* received = static_cast<Received*>(user);
     const size_t bytes = size * count;
-    if (received->body.size() + bytes > kMaxBodyBytes) {
+    if (bytes > received->limit - received->body.size()) {
         received->tooLarge = true;
         return 0;  // stops the transfer
     }
@@ -120,8 +135,16 @@ class CurlTransport : public HttpTransport {
         curl_easy_setopt(easy_, CURLOPT_HEADERDATA, &received);
         curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
         curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
-        // An empty proxy also keeps proxies named in the environment out.
-        curl_easy_setopt(easy_, CURLOPT_PROXY, request.proxy.c_str());
+        if (request.maxBodyBytes > 0)
+            received.limit = request.maxBodyBytes;
+        // An announced length above the limit ends the exchange before the body comes.
+        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(received.limit));
+        // Without a proxy of the request's own, libcurl takes the proxies named in the
+        // environment; a named proxy takes every request, as no bypass list goes with it.
+        const std::string noProxy = request.proxy.empty() ? bypassedHosts() : std::string();
+        if (!request.proxy.empty())
+            curl_easy_setopt(easy_, CURLOPT_PROXY, request.proxy.c_str());
+        curl_easy_setopt(easy_, CURLOPT_NOPROXY, noProxy.c_str());
 
         if (request.timeoutMilliseconds) {
             // One deadline for the whole exchange, however slowly the bytes arrive.
@@ -188,7 +211,7 @@ class CurlTransport : public HttpTransport {
             return reply;
         }
         if (result != CURLE_OK || received.tooLarge) {
-            reply.outcome = received.tooLarge ? HttpOutcome::Broken : outcomeOf(result);
+            reply.outcome = received.tooLarge ? HttpOutcome::TooLarge : outcomeOf(result);
             return reply;
         }
         reply.body = std::move(received.body);
@@ -236,6 +259,8 @@ class CurlTransport : public HttpTransport {
         switch (result) {
             case CURLE_OPERATION_TIMEDOUT:
                 return HttpOutcome::TimedOut;
+            case CURLE_FILESIZE_EXCEEDED:
+                return HttpOutcome::TooLarge;
             case CURLE_URL_MALFORMAT:
             case CURLE_COULDNT_RESOLVE_PROXY:
             case CURLE_COULDNT_RESOLVE_HOST:

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/platform/temporary_file_name.h"
 #include "common/read_in_pieces.h"
 
 namespace kestrum {
@@ -49,8 +50,8 @@ int createTemporaryBeside(const std::string& target, std::string& temporaryPath)
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = ".kestrum-" + std::to_string(getpid()) + "-" +
-                                 std::to_string(counter.fetch_add(1)) + ".tmp";
+        const std::string name =
+            temporaryFileName(static_cast<std::uint32_t>(getpid()), counter.fetch_add(1));
         temporaryPath = (folder / name).string();
         const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)

@@ -10,6 +10,7 @@
 #include "common/platform/install_layout.h"
 #include "platform/win32/environment.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/install_probe.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/winhttp_transport.h"
 
@@ -48,7 +49,7 @@ Win32Backend::~Win32Backend() {
 }
 
 InstallLayout Win32Backend::installLayout() {
-    return portableLayout(files_->programFolder());
+    return probeInstallLayout(files_->programFolder());
 }
 
 std::optional<std::string> Win32Backend::environmentValue(const std::string& name) {

@@ -21,7 +21,8 @@ class Win32Backend : public Backend {
     Win32Services& services() override { return services_; }
     FileSystem& files() override { return *files_; }
     HttpTransportFactory httpTransports() override { return transports_; }
-    // Always portable: an unzipped folder carries its settings, help file and examples.
+    // Portable in an unzipped folder, installed in one the setup program marked or one that
+    // cannot be written (platform/win32/install_probe.h).
     InstallLayout installLayout() override;
     std::optional<std::string> environmentValue(const std::string& name) override;
     int run(Form& mainForm) override;

@@ -3,8 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <string>
 
+#include "common/platform/temporary_file_name.h"
 #include "common/read_in_pieces.h"
 #include "platform/win32/path_encoding.h"
 
@@ -60,6 +63,24 @@ bool writeAll(HANDLE file, const std::string& bytes) {
         written += done;
     }
     return true;
+}
+
+// A fresh file in the target's folder, opened for writing; INVALID_HANDLE_VALUE when none
+// can be made.
+HANDLE createTemporaryBeside(const std::wstring& target, std::wstring& temporaryPath) {
+    static std::atomic<std::uint32_t> counter{0};
+    const size_t separator = target.find_last_of(L"\\/");
+    const std::wstring folder =
+        separator == std::wstring::npos ? std::wstring() : target.substr(0, separator + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporaryPath =
+            folder + widePath(temporaryFileName(GetCurrentProcessId(), counter.fetch_add(1)));
+        const HANDLE file = CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -131,9 +152,8 @@ bool Win32FileSystem::writeFile(const Utf8Path& path, const std::string& bytes) 
     if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
         (targetAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return false;
-    const std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::wstring temporary;
+    Handle file(createTemporaryBeside(target, temporary));
     if (!file.valid())
         return false;
     const bool written = writeAll(file.get(), bytes) && FlushFileBuffers(file.get()) != 0;

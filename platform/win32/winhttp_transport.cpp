@@ -28,12 +28,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cwchar>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/win32/user_proxy.h"
 #include "platform/win32/wide_text.h"
 
 namespace kestrum::win32 {
@@ -148,9 +150,8 @@ void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID inform
     }
 }
 
-HINTERNET openSession(DWORD accessType, const wchar_t* proxy) {
-    HINTERNET session =
-        WinHttpOpen(nullptr, accessType, proxy, WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
+HINTERNET openSession(DWORD accessType, const wchar_t* proxy, const wchar_t* bypass) {
+    HINTERNET session = WinHttpOpen(nullptr, accessType, proxy, bypass, WINHTTP_FLAG_ASYNC);
     if (session != nullptr && WinHttpSetStatusCallback(session, &onStatus, kNotifications, 0) ==
                                   WINHTTP_INVALID_STATUS_CALLBACK) {
         WinHttpCloseHandle(session);
@@ -159,19 +160,29 @@ HINTERNET openSession(DWORD accessType, const wchar_t* proxy) {
     return session;
 }
 
-// One session for the process: no proxy of its own, no user agent of its own (the request
-// object sets the one it wants). All transports share it, so consecutive requests to the same
-// server reuse their connection.
-HINTERNET sharedSession() {
-    static InternetHandle session(openSession(WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME));
-    return session.get();
+// One session for each way of reaching servers, kept for the process: all transports share
+// them, so consecutive requests to the same server reuse their connection. The sessions have
+// no user agent of their own (the request object sets the one it wants). Null when WinHTTP
+// refuses the choice (an access type this Windows does not know).
+HINTERNET sessionFor(const ProxyChoice& choice) {
+    static std::mutex mutex;
+    static std::map<ProxyChoice, std::unique_ptr<InternetHandle>> sessions;
+    std::lock_guard lock(mutex);
+    std::unique_ptr<InternetHandle>& session = sessions[choice];
+    if (!session) {
+        const bool named = choice.accessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+        // Wine leaves the request-level proxy option aside, so the proxy is the session's.
+        session = std::make_unique<InternetHandle>(
+            named ? openSession(
+                        choice.accessType, choice.proxy.c_str(),
+                        choice.bypass.empty() ? WINHTTP_NO_PROXY_BYPASS : choice.bypass.c_str())
+                  : openSession(choice.accessType, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS));
+    }
+    return session->get();
 }
 
-// A session of its own for a request through a named proxy: Wine leaves the request-level
-// proxy option aside.
-HINTERNET openProxySession(const std::string& proxy) {
-    const std::wstring server = wideFromGbk(proxy);
-    return openSession(WINHTTP_ACCESS_TYPE_NAMED_PROXY, server.c_str());
+HINTERNET directSession() {
+    return sessionFor(ProxyChoice{});
 }
 
 struct Target {
@@ -217,7 +228,7 @@ bool addHeaders(HINTERNET request, const HttpExchange& exchange) {
         // A line break inside a header would start a header of its own.
         if ((name + value).find_first_of("\r\n") != std::string::npos)
             continue;
-        const std::wstring line = wideFromGbk(name + ": " + value);
+        const std::wstring line = wideFromGbk(std::string(name).append(": ").append(value));
         if (!WinHttpAddRequestHeaders(request, line.c_str(), static_cast<DWORD>(line.size()),
                                       WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE))
             return false;
@@ -300,12 +311,13 @@ HttpOutcome outcomeOfError(DWORD error) {
 class AsyncExchange {
   public:
     AsyncExchange(HINTERNET request, DWORD_PTR context, std::shared_ptr<ExchangeState> state,
-                  HANDLE cancelled, std::optional<Clock::time_point> deadline)
+                  HANDLE cancelled, std::optional<Clock::time_point> deadline, size_t maxBodyBytes)
         : request_(request),
           context_(context),
           state_(std::move(state)),
           cancelled_(cancelled),
-          deadline_(deadline) {}
+          deadline_(deadline),
+          maxBodyBytes_(maxBodyBytes) {}
 
     HttpOutcome failure() const { return failure_; }
 
@@ -343,8 +355,8 @@ class AsyncExchange {
                 return false;
             if (*available == 0)
                 return true;
-            if (body.size() + *available > kMaxBodyBytes)
-                return fail(HttpOutcome::Broken);
+            if (*available > maxBodyBytes_ - body.size())
+                return fail(HttpOutcome::TooLarge);
             const DWORD wanted = std::min<DWORD>(*available, kReadChunkBytes);
             if (!setReceiveTimeout())
                 return false;
@@ -447,6 +459,7 @@ class AsyncExchange {
     std::shared_ptr<ExchangeState> state_;
     HANDLE cancelled_;
     std::optional<Clock::time_point> deadline_;
+    size_t maxBodyBytes_;
     HttpOutcome failure_ = HttpOutcome::Broken;
 };
 
@@ -479,11 +492,26 @@ class WinHttpTransport : public HttpTransport {
                        std::chrono::milliseconds(std::max(1, *exchange.timeoutMilliseconds));
 
         Target target;
-        if (!crackUrl(wideFromGbk(exchange.url), target))
+        const std::wstring url = wideFromGbk(exchange.url);
+        if (!crackUrl(url, target))
             return failed(HttpOutcome::NoConnection);
-        InternetHandle proxySession(exchange.proxy.empty() ? nullptr
-                                                           : openProxySession(exchange.proxy));
-        const HINTERNET session = exchange.proxy.empty() ? sharedSession() : proxySession.get();
+        ProxyChoice choice;
+        if (!exchange.proxy.empty()) {
+            choice.accessType = WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+            choice.proxy = wideFromGbk(exchange.proxy);
+        } else {
+            // The user's settings, worked out while the cancellation and the deadline hold.
+            EventHandle choiceCancelled(true);
+            Cancellation::WakeUp wakeUp(exchange.cancellation,
+                                        [&choiceCancelled] { SetEvent(choiceCancelled.get()); });
+            const HttpOutcome outcome =
+                userProxyFor(url, target.host, choiceCancelled.get(), deadline, choice);
+            if (outcome != HttpOutcome::Answered)
+                return failed(outcome);
+        }
+        HINTERNET session = sessionFor(choice);
+        if (session == nullptr && choice.accessType == WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY)
+            session = directSession();
         if (session == nullptr)
             return failed(HttpOutcome::NoConnection);
         InternetHandle connection(WinHttpConnect(session, target.host.c_str(), target.port, 0));
@@ -522,12 +550,20 @@ class WinHttpTransport : public HttpTransport {
             return failed(HttpOutcome::NoConnection);
         Cancellation::WakeUp wakeUp(exchange.cancellation,
                                     [&cancelled] { SetEvent(cancelled.get()); });
-        AsyncExchange running(request.get(), context, state, cancelled.get(), deadline);
+        const size_t maxBodyBytes =
+            exchange.maxBodyBytes > 0 ? exchange.maxBodyBytes : kMaxBodyBytes;
+        AsyncExchange running(request.get(), context, state, cancelled.get(), deadline,
+                              maxBodyBytes);
         std::string body;
-        if (!running.send() || !running.receiveHead() || (!isHead && !running.receiveBody(body)))
+        if (!running.send() || !running.receiveHead())
+            return failed(running.failure());
+        // An announced length above the limit ends the exchange before the body comes.
+        const auto announced = announcedLength(request.get());
+        if (!isHead && announced && *announced > maxBodyBytes)
+            return failed(HttpOutcome::TooLarge);
+        if (!isHead && !running.receiveBody(body))
             return failed(running.failure());
         // A connection that ends before the announced length is a broken answer.
-        const auto announced = announcedLength(request.get());
         if (!isHead && announced && body.size() < *announced)
             return failed(HttpOutcome::Broken);
 
@@ -543,7 +579,7 @@ class WinHttpTransport : public HttpTransport {
 }  // namespace
 
 std::unique_ptr<HttpTransport> makeWinHttpTransport() {
-    if (sharedSession() == nullptr)
+    if (directSession() == nullptr)
         return nullptr;
     return std::make_unique<WinHttpTransport>();
 }

@@ -79,7 +79,7 @@ TEST(ReplaceAll, ReplacesLeftToRightWithoutRescanning) {
         {"empty needle keeps text", "abc", "", "x", LetterCase::Exact, "abc"},
         {"folded", "aXbxc", "x", "-", LetterCase::Ignore, "a-b-c"},
         {"skips trail bytes", kBarTrail + "|", "|", "/", LetterCase::Exact, kBarTrail + "/"},
-        {"chinese", gbk("亿元亿"), gbk("亿"), "E", LetterCase::Exact, "E" + gbk("元") + "E"},
+        {"chinese", gbk("亿元亿"), gbk("亿"), "E", LetterCase::Exact, gbk("E元E")},
         {"truncated tail", "a\xB0", "a", "b", LetterCase::Exact, "b\xB0"},
         {"empty text", "", "a", "b", LetterCase::Exact, ""},
     };

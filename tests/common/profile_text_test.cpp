@@ -20,6 +20,9 @@ TEST(ProfileText, ReadsTheFirstMatchingEntry) {
         {"quotes removed", "[" + S + "]\r\n" + K + "=\"2 \"\r\n", "2 "},
         {"empty value", "[" + S + "]\r\n" + K + "=\r\n", ""},
         {"no line break at end", "[" + S + "]\r\n" + K + "=7", "7"},
+        {"CR-only lines", "[x]\rk=1\r[" + S + "]\r" + K + "=2\r", "2"},
+        {"CR-only lines, key in another section", "[" + S + "]\r[x]\r" + K + "=2\r", std::nullopt},
+        {"mixed line ends", "[x]\r\n" + K + "=1\n[" + S + "]\r" + K + "=3\r\n", "3"},
         {"key in another section", "[x]\r\n" + K + "=1\r\n[" + S + "]\r\n", std::nullopt},
         {"section missing", "[x]\r\n" + K + "=1\r\n", std::nullopt},
         {"first of two sections", "[" + S + "]\r\n" + K + "=1\r\n[" + S + "]\r\n" + K + "=2\r\n",
@@ -52,8 +55,12 @@ TEST(ProfileText, WritingChangesOnlyTheOneEntry) {
          "[S]\r\na=1\r\nk=1\r\n\r\n[T]\r\nb=2\r\n"},
         {"adds under an empty section at the end", "[S]", "[S]\r\nk=1\r\n"},
         {"appends the section", "[T]\r\nb=2", "[T]\r\nb=2\r\n[S]\r\nk=1\r\n"},
-        {"a last line ending in a lone CR gets its LF", "[S]\r", "[S]\r\nk=1\r\n"},
-        {"appends the section after a lone CR", "[T]\r\nb= 2 \r", "[T]\r\nb= 2 \r\n[S]\r\nk=1\r\n"},
+        {"a last line ended by a lone CR needs no other break", "[S]\r", "[S]\rk=1\r\n"},
+        {"appends the section after a lone CR", "[T]\r\nb= 2 \r", "[T]\r\nb= 2 \r[S]\r\nk=1\r\n"},
+        {"CR-only lines: the value is replaced, no second entry", "[T]\rb=2\r[S]\rk=2\rz=0\r",
+         "[T]\rb=2\r[S]\rk=1\rz=0\r"},
+        {"CR-only lines: added after the section's last entry", "[S]\ra=1\r[T]\rb=2",
+         "[S]\ra=1\rk=1\r\n[T]\rb=2"},
     };
     for (const Case& c : cases) {
         const std::string after = withProfileValue(c.before, "S", "k", "1");

@@ -314,7 +314,7 @@ TEST_F(DailyWindow, ImportFromFile) {
 TEST_F(DailyWindow, ImportFromClipboard) {
     const std::string period = periodTable({{"600000", "", "4.5", ""}});
     std::string mixed = period;
-    mixed.replace(mixed.find("\r\n"), 2, "\n");  // LF after the heading, CR LF after the row
+    mixed.erase(mixed.find("\r\n"), 1);  // LF after the heading, CR LF after the row
     paste(ids::periodStatsImport, mixed);
     EXPECT_EQ(program.periodStatsText, replaceAll(mixed, "\n", "\r\n"));
     EXPECT_EQ(control(ids::tableTextBox).text(), program.periodStatsText);

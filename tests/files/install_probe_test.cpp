@@ -1,9 +1,10 @@
 #include "platform/files/install_probe.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+
+#include "support/without_file_privileges.h"
 
 namespace kestrum {
 namespace {
@@ -39,6 +40,8 @@ TEST_F(InstallProbeTest, InstalledTreeKeepsSettingsInANewConfigFolder) {
     EXPECT_TRUE(layout.installed);
     EXPECT_EQ(layout.settingsFolder, pathOf(home_ / ".config" / "kestrum"));
     EXPECT_TRUE(fs::is_directory(home_ / ".config" / "kestrum"));
+    EXPECT_EQ(layout.userDataFolder, pathOf(home_ / ".local" / "share" / "kestrum"));
+    EXPECT_TRUE(fs::is_directory(home_ / ".local" / "share" / "kestrum"));
     EXPECT_EQ(layout.dataFolder, pathOf(root_ / "前缀" / "share" / "kestrum"));
 }
 
@@ -51,20 +54,25 @@ TEST_F(InstallProbeTest, WritableFolderWithoutInstalledDataStaysPortable) {
     EXPECT_FALSE(layout.installed);
     EXPECT_EQ(layout.settingsFolder, pathOf(build));
     EXPECT_FALSE(fs::exists(home_ / ".config"));
+    EXPECT_FALSE(fs::exists(home_ / ".local"));
 }
 
 TEST_F(InstallProbeTest, ReadOnlyFolderIsSeenAsNotWritable) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not stop the superuser";
     const fs::path copy = root_ / "copy";
     fs::create_directories(copy);
     fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_exec);
 
-    const InstallFacts facts = probeInstallFacts(pathOf(copy), std::nullopt, pathOf(home_));
+    // As a user meets the folder; the writable one beside it shows the probe can say yes.
+    const std::string seen = inChildWithoutFilePrivileges([&] {
+        const InstallFacts facts = probeInstallFacts(pathOf(copy), std::nullopt, pathOf(home_));
+        const InstallFacts control = probeInstallFacts(pathOf(home_), std::nullopt, pathOf(home_));
+        return std::string(facts.programFolderWritable ? "writable" : "read-only") +
+               (facts.sharedDataPresent ? ", shared data" : ", no shared data") + "; beside it " +
+               (control.programFolderWritable ? "writable" : "read-only");
+    });
     fs::permissions(copy, fs::perms::owner_all);
 
-    EXPECT_FALSE(facts.programFolderWritable);
-    EXPECT_FALSE(facts.sharedDataPresent);
+    EXPECT_EQ(seen, "read-only, no shared data; beside it writable");
 }
 
 }  // namespace

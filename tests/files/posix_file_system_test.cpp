@@ -13,6 +13,7 @@
 #include <set>
 
 #include "common/charset.h"
+#include "support/without_file_privileges.h"
 
 namespace kestrum {
 namespace {
@@ -151,14 +152,14 @@ TEST_F(PosixFileSystemTest, FailedWritesLeaveTheTargetAndNoStrayFiles) {
     EXPECT_FALSE(files_.writeFile(empty.string(), "x")) << "an empty folder is not a file either";
     EXPECT_TRUE(std::filesystem::is_directory(empty));
 
-    if (geteuid() != 0) {
-        const std::filesystem::path locked = folder_ / "locked.ini";
-        ASSERT_TRUE(files_.writeFile(locked.string(), "kept"));
-        std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
-        EXPECT_FALSE(files_.writeFile(locked.string(), "new")) << "a read-only file stays";
-        EXPECT_EQ(readWhole(locked.string()), "kept");
-    }
-    EXPECT_EQ(namesIn(folder_).size(), geteuid() != 0 ? 3u : 2u);
+    const std::filesystem::path locked = folder_ / "locked.ini";
+    ASSERT_TRUE(files_.writeFile(locked.string(), "kept"));
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    const std::string written = inChildWithoutFilePrivileges(
+        [&] { return files_.writeFile(locked.string(), "new") ? "written" : "refused"; });
+    EXPECT_EQ(written, "refused") << "a read-only file stays";
+    EXPECT_EQ(readWhole(locked.string()), "kept");
+    EXPECT_EQ(namesIn(folder_).size(), 3u);
 }
 
 TEST_F(PosixFileSystemTest, ReplacedFileKeepsItsPermissionsAndLinks) {

@@ -38,7 +38,7 @@ std::string readWhole(const fs::path& path) {
 }
 
 std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    return '\'' + path.string() + '\'';
 }
 
 TEST(HelpFile, ListsEveryPageWithContentsAndIndex) {

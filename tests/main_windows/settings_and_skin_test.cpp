@@ -37,25 +37,29 @@ void expectSkin(Form& form, const WindowSkin& skin, int skinNumber, const std::s
         EXPECT_EQ(form.control(name).textColour(), colours.choiceText) << where << " " << name;
 }
 
-TEST(MainWindowSettings, SkinNumberReadAtStartSteppedByTheStarAndWrittenAtExit) {
+TEST(MainWindowSettings, SkinNumberReadAtStartSteppedByTheStarAndWrittenAtExitWhenChanged) {
     struct Case {
         const char* name;
         std::optional<std::string> stored;  // GBK value under 设置/颜色; none: no file
         int startSkin;
-        int clicks;
-        std::vector<int> skinsAfterClicks;
+        std::vector<int> skinsAfterClicks;  // one per click on the star
     };
     const Case cases[] = {
-        {"no file", std::nullopt, 1, 0, {}},
-        {"stored 2", "2", 2, 1, {1}},
-        {"full-width 2", gbk("２"), 2, 0, {}},
-        {"full-width sign, space and digits", gbk("　－３"), -3, 0, {}},
-        {"blank, 2 and letters", " 2abc", 2, 0, {}},
-        {"letters only", "abc", 0, 2, {1, 2}},
-        {"empty value", "", 1, 0, {}},
-        {"above the range", "5", 5, 3, {1, 1, 1}},
-        {"negative", "-3", -3, 5, {-2, -1, 0, 1, 2}},
-        {"cycles", "1", 1, 3, {2, 1, 2}},
+        {"no file", std::nullopt, 1, {}},
+        {"stored 2", "2", 2, {1}},
+        {"full-width 2", gbk("２"), 2, {}},
+        {"blank, 2 and letters", " 2abc", 2, {}},
+        {"empty value", "", 1, {}},
+        {"cycles", "1", 1, {2, 1, 2}},
+        // Numbers without a skin of their own start on skin 1, whose colours can be seen.
+        {"letters only (reads as 0)", "abc", 1, {2, 1}},
+        {"0", "0", 1, {2}},
+        {"3", "3", 1, {}},
+        {"above the range", "5", 1, {2, 1, 2}},
+        {"full-width sign, space and digits", gbk("　－３"), 1, {2}},
+        {"negative", "-3", 1, {2, 1, 2, 1, 2}},
+        {"the smallest number", "-2147483648", 1, {2}},
+        {"the largest number", "2147483647", 1, {2, 1}},
     };
     for (const ProgramUnderTest& program : bothPrograms()) {
         for (const Case& c : cases) {
@@ -76,18 +80,60 @@ TEST(MainWindowSettings, SkinNumberReadAtStartSteppedByTheStarAndWrittenAtExit) 
             // Start-up may repaint to show its progress; only the star's repaints count here.
             const int repaintsAtStart = services.repaintCount;
             int expected = c.startSkin;
-            for (int click = 0; click < c.clicks; ++click) {
+            for (std::size_t click = 0; click < c.skinsAfterClicks.size(); ++click) {
                 form.press(program.ids.skinLabel);
                 expected = c.skinsAfterClicks[click];
                 EXPECT_EQ(running->skin().skinNumber(), expected) << where << " click " << click;
                 expectSkin(form, running->skin(), expected, where + " after a click");
             }
             EXPECT_EQ(services.repaintCount - repaintsAtStart,
-                      program.repaintsAfterStep ? c.clicks : 0)
+                      program.repaintsAfterStep ? static_cast<int>(c.skinsAfterClicks.size()) : 0)
                 << where;
 
             form.fireDestroying();
-            EXPECT_EQ(files.files[path], settingsText(std::to_string(expected))) << where;
+            if (expected != c.startSkin) {
+                EXPECT_EQ(files.files[path], settingsText(std::to_string(expected))) << where;
+            } else if (c.stored) {
+                EXPECT_EQ(files.files[path], settingsText(*c.stored)) << where << ": not rewritten";
+            } else {
+                EXPECT_EQ(files.files.count(path), 0u) << where << ": not created";
+            }
+            if (expected == c.startSkin) {
+                EXPECT_EQ(files.writeCount, 0) << where;
+            }
+        }
+    }
+}
+
+// Two copies of a program open at once: the one whose skin ends as it began must not write
+// its number over what the other saved when it closed.
+TEST(MainWindowSettings, ARunThatEndsOnTheSkinItStartedWithLeavesAnotherRunsChange) {
+    struct Case {
+        const char* name;
+        int clicks;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"no click", 0, "5"},
+        {"there and back", 2, "5"},
+        {"a change of its own is written", 1, "2"},
+    };
+    for (const ProgramUnderTest& program : bothPrograms()) {
+        for (const Case& c : cases) {
+            const std::string where = std::string(program.name) + ", " + c.name;
+            ScriptedServices services;
+            MemoryFileSystem files(kFolder);
+            const std::string path = kFolder + kPathSeparator + program.settingsFile;
+            files.files[path] = settingsText("1");
+            auto running = program.start(services, files);
+            running->form().fireCreated();
+            for (int click = 0; click < c.clicks; ++click)
+                running->form().press(program.ids.skinLabel);
+            // Meanwhile the other copy (or the user's editor) saves a number of its own.
+            files.files[path] = gbk("[其他]\r\nk=v\r\n") + settingsText("5");
+            running->form().fireDestroying();
+            EXPECT_EQ(files.files[path], gbk("[其他]\r\nk=v\r\n") + settingsText(c.expected))
+                << where;
         }
     }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Unpacks the .deb into a scratch root (the machine is left as it is), starts each program
 # from there with a scratch home, closes it the way a session ends it (SIGTERM), and checks
-# that the settings file went to the user's configuration folder and nothing under the
+# that the settings are looked for in the user's configuration folder and nothing under the
 # installed tree changed.
 #   install_deb.sh <folder with the .deb>
 set -euo pipefail
@@ -66,21 +66,25 @@ run_program() {
 tree_state() { (cd "$scratch/root" && find . -printf '%p %s %m %T@\n' | LC_ALL=C sort); }
 before=$(tree_state)
 
-gbk '[设置]\r\n颜色=1\r\n' "$scratch/skin-1.ini"
 for pair in "kestrum_xun:Kestrum.旬.ini" "kestrum_ri:Kestrum.日.ini"; do
   program=${pair%%:*}
   file=${pair#*:}
 
-  # No settings yet: the file is created in ~/.config/kestrum with skin 1.
+  # No settings yet: ~/.config/kestrum is made ready for them; with the skin unchanged no file
+  # is written.
   home="$scratch/home-$program"
   mkdir -p "$home"
   run_program "$program" "$home" || fail "$program exited with $?"
-  settings="$home/.config/kestrum/$file"
-  if [ ! -f "$settings" ]; then
-    fail "$program left no $settings"
-  elif ! cmp -s "$settings" "$scratch/skin-1.ini"; then
-    fail "$program wrote $(od -c "$settings")"
-  fi
+  [ -d "$home/.config/kestrum" ] || fail "$program made no $home/.config/kestrum"
+  [ ! -e "$home/.config/kestrum/$file" ] || fail "$program wrote settings it did not change"
+  # What a killed write of an ended process left there is removed at the next start.
+  (exit 0) &
+  ended=$!
+  wait "$ended"
+  stale="$home/.config/kestrum/.kestrum-$ended-0.tmp"
+  echo half >"$stale"
+  run_program "$program" "$home" || fail "$program exited with $?"
+  [ ! -e "$stale" ] || fail "$program left $stale"
   [ ! -e "$scratch/elsewhere/$file" ] || fail "$program wrote its settings into the start folder"
 
   # XDG_CONFIG_HOME is used when set, and the file there is read: a stored 2 stays 2 and the

@@ -21,7 +21,9 @@
 #include <thread>
 
 #include "common/charset.h"
+#include "common/platform/temporary_file_name.h"
 #include "support/settings_text.h"
+#include "support/without_file_privileges.h"
 
 namespace kestrum {
 namespace {
@@ -146,6 +148,8 @@ struct StartOptions {
     std::string quoteBase = "http://127.0.0.1:9";
     // Asked to close only once this holds for the running process (and it catches the signal).
     std::function<bool(pid_t)> readyToClose;
+    // File permissions stop the program as they stop an ordinary user.
+    bool withoutFilePrivileges = false;
 };
 
 // Starts the program in `workingFolder`, lets it come up, asks it to close and waits for it.
@@ -155,6 +159,8 @@ Outcome startAndClose(const fs::path& executable, const fs::path& workingFolder,
     if (pid == 0) {
         if (chdir(workingFolder.c_str()) != 0)
             _exit(120);
+        if (options.withoutFilePrivileges && !dropFilePrivileges())
+            _exit(122);
         // On a display when there is one (the Xvfb run of these tests), offscreen otherwise.
         if (!std::getenv("DISPLAY"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -222,7 +228,7 @@ class ProgramStart : public testing::Test {
         fs::remove_all(root_);
     }
     fs::path install(const Program& program) {
-        const fs::path copy = programFolder_ / fs::path(program.executable).filename();
+        fs::path copy = programFolder_ / fs::path(program.executable).filename();
         fs::copy_file(program.executable, copy, fs::copy_options::overwrite_existing);
         return copy;
     }
@@ -238,17 +244,18 @@ class ProgramStart : public testing::Test {
     std::optional<std::string> previousHome_;
 };
 
-TEST_F(ProgramStart, SettingsAreReadAndWrittenInTheProgramsOwnFolder) {
+// Nobody pressed the star: the settings file is neither created nor rewritten, wherever the
+// program was started from.
+TEST_F(ProgramStart, SettingsFileIsLeftAsItWasWhenTheSkinDidNotChange) {
     struct Case {
         const char* name;
         std::optional<std::string> before;
-        std::string after;
     };
     const Case cases[] = {
-        {"no file", std::nullopt, settingsText("1")},
+        {"no file", std::nullopt},
         {"full-width 2 among other lines",
-         gbk("[其他]\r\nk=v\r\n\r\n") + settingsText(gbk("２")) + "tail=1",
-         gbk("[其他]\r\nk=v\r\n\r\n") + settingsText("2") + "tail=1"},
+         gbk("[其他]\r\nk=v\r\n\r\n") + settingsText(gbk("２")) + "tail=1"},
+        {"a number without a skin", settingsText("5")},
     };
     for (const Program& program : kPrograms) {
         for (const Case& c : cases) {
@@ -260,13 +267,19 @@ TEST_F(ProgramStart, SettingsAreReadAndWrittenInTheProgramsOwnFolder) {
                 writeWhole(settings, *c.before);
 
             expectNormalExit(startAndClose(executable, elsewhere_), where);
-            EXPECT_EQ(readWhole(settings), c.after) << where;
-            EXPECT_FALSE(fs::exists(elsewhere_ / program.settingsFile)) << where;
+            EXPECT_EQ(readWhole(settings), c.before) << where;
+            EXPECT_TRUE(fs::is_empty(elsewhere_)) << where << ": nothing in the start folder";
         }
     }
 }
 
-TEST_F(ProgramStart, SettingsLandBesideTheProgramInAFolderGbkCannotName) {
+// A write killed half-way leaves its temporary file beside the settings file: the next start
+// removes it once its process has ended, also in a folder whose name GBK cannot hold.
+TEST_F(ProgramStart, StartRemovesWhatAKilledWriteLeftBesideTheProgram) {
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
     const char* const folders[] = {"表情 😀", "ไทย", "한국어"};
     for (const Program& program : kPrograms) {
         for (const char* folderName : folders) {
@@ -276,15 +289,20 @@ TEST_F(ProgramStart, SettingsLandBesideTheProgramInAFolderGbkCannotName) {
             const fs::path executable = install(program);
             const fs::path settings = programFolder_ / program.settingsFile;
             writeWhole(settings, settingsText("2"));
+            const fs::path stale =
+                programFolder_ / temporaryFileName(static_cast<std::uint32_t>(ended), 0);
+            // This test's own process stands for a copy of the program that is still writing.
+            const fs::path live =
+                programFolder_ / temporaryFileName(static_cast<std::uint32_t>(getpid()), 0);
+            writeWhole(stale, "[设置]\r\n颜");
+            writeWhole(live, "[设置]\r\n颜");
 
             expectNormalExit(startAndClose(executable, elsewhere_), where);
+            EXPECT_FALSE(fs::exists(stale)) << where;
+            EXPECT_TRUE(fs::exists(live)) << where;
             EXPECT_EQ(readWhole(settings), settingsText("2")) << where;
             EXPECT_TRUE(fs::is_empty(elsewhere_)) << where << ": nothing in the start folder";
-            EXPECT_EQ(std::distance(fs::directory_iterator(programFolder_), {}), 2) << where;
-            fs::remove(settings);
-            expectNormalExit(startAndClose(executable, elsewhere_), where);
-            EXPECT_EQ(readWhole(settings), settingsText("1")) << where << ": created beside it";
-            EXPECT_TRUE(fs::is_empty(elsewhere_)) << where;
+            EXPECT_EQ(std::distance(fs::directory_iterator(programFolder_), {}), 3) << where;
         }
     }
 }
@@ -302,26 +320,25 @@ TEST_F(ProgramStart, SettingsPathThatIsAFolderLeavesTheProgramWorking) {
 }
 
 TEST_F(ProgramStart, ReadOnlySettingsFileIsKeptAndAReadOnlyFolderSendsSettingsHome) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not stop the superuser";
+    StartOptions options;
+    options.withoutFilePrivileges = true;
     for (const Program& program : kPrograms) {
         const fs::path executable = install(program);
         const fs::path settings = programFolder_ / program.settingsFile;
-        const std::string kept = settingsText("2") + gbk("[其他]\r\nk=v\r\n");
+        // A program free to write would rewrite the full-width 2 as "2".
+        const std::string kept = settingsText(gbk("２")) + gbk("[其他]\r\nk=v\r\n");
         writeWhole(settings, kept);
         fs::permissions(settings, fs::perms::owner_read);
-        expectNormalExit(startAndClose(executable, elsewhere_), program.name);
+        expectNormalExit(startAndClose(executable, elsewhere_, options), program.name);
         EXPECT_EQ(readWhole(settings), kept) << program.name;
         fs::remove(settings);
 
         // A folder the program cannot write counts as installed: the settings go to the
-        // user's configuration folder.
+        // user's configuration folder, which is made ready at start.
         fs::permissions(programFolder_, fs::perms::owner_read | fs::perms::owner_exec);
-        expectNormalExit(startAndClose(executable, elsewhere_), program.name);
+        expectNormalExit(startAndClose(executable, elsewhere_, options), program.name);
         EXPECT_FALSE(fs::exists(settings)) << program.name;
-        EXPECT_EQ(readWhole(home_ / ".config" / "kestrum" / program.settingsFile),
-                  settingsText("1"))
-            << program.name;
+        EXPECT_TRUE(fs::is_directory(home_ / ".config" / "kestrum")) << program.name;
         fs::permissions(programFolder_, fs::perms::owner_all);
     }
 }
@@ -368,15 +385,14 @@ TEST_F(ProgramStart, ProgramsStartWithoutTheLibrariesOnlyMusicOrTheNetworkNeed) 
 }
 
 // kestrum_xun asked to close (the way a session ends it) while its quote load waits on a
-// server that never answers: it ends at once, the ordinary way, with its settings written,
-// instead of after the load's time-out.
+// server that never answers: it ends at once, the ordinary way, instead of after the load's
+// time-out, and leaves its settings file whole.
 TEST_F(ProgramStart, TenDayProgramClosesAtOnceDuringTheLoad) {
     SilentService service;
     ASSERT_TRUE(service.listening());
     const Program& program = kPrograms[0];
     const fs::path executable = install(program);
     const fs::path settings = programFolder_ / program.settingsFile;
-    // A full-width 2 is read as 2 and written back as "2": the rewrite shows.
     writeWhole(settings, settingsText(gbk("２")));
 
     StartOptions options;
@@ -386,7 +402,7 @@ TEST_F(ProgramStart, TenDayProgramClosesAtOnceDuringTheLoad) {
     expectNormalExit(outcome, program.name);
     EXPECT_LT(outcome.endedAt - outcome.askedAt, std::chrono::seconds(3))
         << "the load's 15-second time-out is not waited for";
-    EXPECT_EQ(readWhole(settings), settingsText("2"));
+    EXPECT_EQ(readWhole(settings), settingsText(gbk("２")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "common/charset.h"
@@ -123,6 +124,19 @@ TEST(MainWindowView, SkinsShowInThePixelsAndTheStarStepsThem) {
             QTest::mouseClick(shown->widget().widgetOf(program.ids.skinLabel), Qt::LeftButton);
             QApplication::processEvents();
             expectSkinPixels(*shown, program, stored == 1 ? 2 : 1, "after a star click");
+        }
+    }
+}
+
+// A settings file edited to a number without a skin would paint the window all black; it
+// shows skin 1.
+TEST(MainWindowView, ANumberWithoutASkinShowsSkinOne) {
+    SKIP_GRABS_UNDER_THREAD_SANITIZER();
+    for (const ProgramUnderTest& program : bothPrograms()) {
+        for (int stored : {3, 0, std::numeric_limits<int>::min()}) {
+            SCOPED_TRACE(stored);
+            auto shown = showWithSkin(program, stored);
+            expectSkinPixels(*shown, program, 1, "at start");
         }
     }
 }

@@ -69,6 +69,7 @@ struct MainWindowRoles {
 
 inline std::vector<std::string> radiosOf(const std::vector<Choice>& choices) {
     std::vector<std::string> radios;
+    radios.reserve(choices.size());
     for (const Choice& choice : choices)
         radios.push_back(choice.radio);
     return radios;

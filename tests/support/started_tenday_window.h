@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/charset.h"
 #include "common/form/form.h"
@@ -40,7 +41,8 @@ struct StartedTenDayWindow {
     StartedTenDayWindow(const std::string& base,
                         std::function<std::unique_ptr<HttpTransport>()> makeTransport,
                         int deadlineMilliseconds) {
-        program.newHttpTransport = [makeTransport, deadlineMilliseconds] {
+        program.newHttpTransport = [makeTransport = std::move(makeTransport),
+                                    deadlineMilliseconds] {
             return std::make_unique<ShortDeadlineTransport>(makeTransport(), deadlineMilliseconds);
         };
         program.quoteBase = base;

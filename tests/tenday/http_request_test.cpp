@@ -432,3 +432,42 @@ TEST(HttpRequest, UnreachableHostReturnsEmpty) {
 
 }  // namespace
 }  // namespace kestrum
+
+namespace kestrum {
+namespace {
+
+RawHttpServer::Reply ok(const std::string& body) {
+    return {RawHttpServer::response(200, body)};
+}
+
+// The user information of an address ("user:secret@") goes into no header of any request,
+// neither to the server nor to the one a redirect leads to; the Referer also leaves out a
+// "#fragment", as a browser's does.
+TEST(HttpRequest, UserInformationIsNeverSent) {
+    RawHttpServer elsewhere([](const std::string&) { return ok("elsewhere"); });
+    const std::string target = elsewhere.url("/there");
+    RawHttpServer first([&target](const std::string& request) {
+        if (request.find("GET /moved") == 0)
+            return RawHttpServer::Reply{
+                RawHttpServer::response(302, "moved", "Location: " + target + "\r\n")};
+        return ok("here");
+    });
+    HttpRequestObject request(curlTransportFactory());
+    const std::string address = "http://user:secret@" + first.hostAndPort();
+    EXPECT_EQ(request.fetch(address + "/page#part"), "here");
+    EXPECT_EQ(request.fetch(address + "/moved"), "elsewhere");
+
+    std::vector<std::string> wire = first.requests();
+    ASSERT_EQ(wire.size(), 2u);
+    wire.push_back(elsewhere.requests().at(0));
+    for (const std::string& sent : wire) {
+        for (const char* secret : {"user", "secret", "dXNlcjpzZWNyZXQ="})
+            EXPECT_EQ(sent.find(secret), std::string::npos) << secret << " in\n" << sent;
+    }
+    EXPECT_NE(wire[0].find("\r\nReferer: http://" + first.hostAndPort() + "/page\r\n"),
+              std::string::npos)
+        << wire[0];
+}
+
+}  // namespace
+}  // namespace kestrum

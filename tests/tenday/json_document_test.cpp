@@ -154,7 +154,8 @@ TEST(JsonDocument, MembersKeepTheirFirstPlaceAndTheirLastValue) {
     std::string json = "{";
     std::vector<std::string> expectedNames;
     for (int i = 0; i < 40; ++i) {
-        const std::string name = "m" + std::to_string((i * 7) % 40);
+        std::string name = "m";
+        name += std::to_string((i * 7) % 40);
         json += "\"" + name + "\":" + std::to_string(i) + ",";
         expectedNames.push_back(name);
     }

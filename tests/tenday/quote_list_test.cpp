@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "common/cancellation.h"
 #include "common/charset.h"
 #include "platform/curl/curl_transport.h"
 #include "raw_http_server.h"
@@ -51,7 +61,7 @@ struct LoadCase {
     int maxPages;
     fixture::PageSource pages;
     size_t records;
-    size_t requests;
+    int pagesRead;  // up to the page that ends the load
 };
 
 TEST(QuoteList, StopRules) {
@@ -117,12 +127,27 @@ TEST(QuoteList, StopRules) {
     HttpRequestObject request(curlTransportFactory());
     QuoteServer server(fixture::PageSource{});
     ASSERT_TRUE(server.listening());
+    int run = 0;
     for (const LoadCase& c : cases) {
         server.setPages(c.pages);
+        // Each case under a path of its own: a request asked ahead by the case before and
+        // cancelled may still reach the server late.
+        const std::string path = "/case" + std::to_string(++run);
         TenDayRecords records;
-        loadQuoteList(c.maxPages, request, server.base(), records);
+        loadQuoteList(c.maxPages, request, server.base() + path, records);
         EXPECT_EQ(records.size(), c.records) << c.name;
-        EXPECT_EQ(server.requests().size(), c.requests) << c.name;
+        // Every page up to the one that ends the load, and no more than three beyond it
+        // (asked ahead), never one beyond the last page.
+        std::multiset<int> asked;
+        for (const std::string& target : server.requests())
+            if (target.compare(0, path.size() + 1, path + "/") == 0)
+                asked.insert(std::atoi(target.c_str() + target.find("&pn=") + 4));
+        for (int p = 1; p <= c.pagesRead; ++p)
+            EXPECT_EQ(asked.count(p), 1u) << c.name << ", page " << p;
+        ASSERT_FALSE(asked.empty()) << c.name;
+        EXPECT_LE(*asked.rbegin(), std::min(c.pagesRead + 3, c.maxPages)) << c.name;
+        EXPECT_EQ(std::set<int>(asked.begin(), asked.end()).size(), asked.size())
+            << c.name << ": a page asked twice";
     }
 }
 
@@ -137,9 +162,13 @@ TEST(QuoteList, HundredFullPagesMakeFiveThousandRecords) {
     loadQuoteList(100, request, server.base(), records,
                   [&progress](int p, size_t n) { progress.emplace_back(p, n); });
     EXPECT_EQ(records.size(), 5000u);
-    const auto requests = server.requests();
+    // Asked four at a time, so they may reach the server in another order.
+    auto requests = server.requests();
     ASSERT_EQ(requests.size(), 100u) << "no 101st request";
-    EXPECT_EQ(requests[99], quotePageUrl(100, ""));
+    std::set<std::string> expected;
+    for (int p = 1; p <= 100; ++p)
+        expected.insert(quotePageUrl(p, ""));
+    EXPECT_EQ(std::set<std::string>(requests.begin(), requests.end()), expected);
     ASSERT_EQ(progress.size(), 100u);
     EXPECT_EQ(progress[0], (std::pair<int, size_t>(1, 50)));
     EXPECT_EQ(progress[99], (std::pair<int, size_t>(100, 5000)));
@@ -218,6 +247,152 @@ TEST(QuoteList, PageRequestHeadersOnTheWire) {
                         "9.0; Windows NT 6.1)\r\n"),
               std::string::npos)
         << wire;
+}
+
+}  // namespace
+}  // namespace kestrum
+
+namespace kestrum {
+namespace {
+
+// What a quote server saw of the requests of a load: how many it held at once, the highest
+// page asked for. Each answer waits until four requests are there or a moment has passed,
+// so that the loader has every chance to ask for more than it may.
+class CountingPages {
+  public:
+    explicit CountingPages(fixture::PageSource pages) : pages_(std::move(pages)) {}
+
+    std::optional<std::string> operator()(int page, int pageSize) {
+        std::unique_lock lock(mutex_);
+        mostInFlight_ = std::max(mostInFlight_, ++inFlight_);
+        highestPage_ = std::max(highestPage_, page);
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::milliseconds(50),
+                          [&] { return inFlight_ >= 4 || released_; });
+        --inFlight_;
+        lock.unlock();
+        return pages_(page, pageSize);
+    }
+    // Ends every wait, and keeps answering at once from then on.
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    bool awaitInFlight(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10),
+                                 [&] { return inFlight_ >= count; });
+    }
+    int mostInFlight() {
+        std::lock_guard lock(mutex_);
+        return mostInFlight_;
+    }
+    int highestPage() {
+        std::lock_guard lock(mutex_);
+        return highestPage_;
+    }
+
+  private:
+    fixture::PageSource pages_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int inFlight_ = 0;
+    int mostInFlight_ = 0;
+    int highestPage_ = 0;
+    bool released_ = false;
+};
+
+TEST(QuoteList, AtMostFourInFlightAndThreeBeyondTheEnd) {
+    fixture::MarketShape shape;
+    shape.stocks = 900;
+    shape.atOrAboveThreshold = 9 * 50 + 20;  // page 10 holds the first row below
+    auto counting =
+        std::make_shared<CountingPages>(fixture::marketPages(fixture::makeMarket(shape)));
+    QuoteServer server([counting](int page, int size) { return (*counting)(page, size); });
+    HttpRequestObject request(curlTransportFactory());
+    TenDayRecords records;
+    const QuoteLoadResult result = loadQuoteList(100, request, server.base(), records);
+    EXPECT_EQ(result.ending, QuoteLoadResult::Ending::Finished);
+    EXPECT_EQ(records.size(), 470u);
+    EXPECT_EQ(counting->mostInFlight(), 4);
+    EXPECT_GE(counting->highestPage(), 10);
+    EXPECT_LE(counting->highestPage(), 13);
+
+    // A full ranking of 100 pages: never a page beyond the last.
+    shape.atOrAboveThreshold = 5500;
+    shape.stocks = 5500;
+    auto full = std::make_shared<CountingPages>(fixture::marketPages(fixture::makeMarket(shape)));
+    full->release();
+    server.setPages([full](int page, int size) { return (*full)(page, size); });
+    records.clear();
+    loadQuoteList(100, request, server.base(), records);
+    EXPECT_EQ(records.size(), 5000u);
+    EXPECT_EQ(full->highestPage(), 100);
+    EXPECT_LE(full->mostInFlight(), 4);
+}
+
+// A cancellation from another thread while four requests wait at the server: the load ends
+// at once, without waiting for any of them.
+TEST(QuoteList, CancellationEndsEveryRequestInFlight) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int waiting = 0;
+    int highestPage = 0;
+    bool mayAnswer = false;
+    QuoteServer server([&](int page, int) -> std::optional<std::string> {
+        std::unique_lock lock(mutex);
+        ++waiting;
+        highestPage = std::max(highestPage, page);
+        changed.notify_all();
+        changed.wait(lock, [&] { return mayAnswer; });
+        return std::string(R"({"data":null})");
+    });
+    HttpRequestObject request(curlTransportFactory());
+    Cancellation cancellation;
+    TenDayRecords records;
+    QuoteLoadResult result;
+    std::thread load(
+        [&] { result = loadQuoteList(100, request, server.base(), records, {}, &cancellation); });
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return waiting == 4; }));
+    }
+    cancellation.cancel();
+    load.join();  // would wait for the server's answers if the requests were not ended
+    EXPECT_EQ(result.ending, QuoteLoadResult::Ending::Cancelled);
+    EXPECT_EQ(result.failedPage, 1);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(highestPage, 4);
+        mayAnswer = true;
+    }
+    changed.notify_all();
+}
+
+TEST(QuoteList, UsableBase) {
+    struct Case {
+        std::string base;
+        std::optional<std::string> usable;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"https://push2.example", "https://push2.example"},
+        {"http://h/mirror/", "http://h/mirror/"},
+        {"http://user:secret@h:1", "http://user:secret@h:1"},
+        {gbk("http://h/行情"), "http://h/%E8%A1%8C%E6%83%85"},
+        {"http://h/a b\"<>", "http://h/a%20b%22%3C%3E"},
+        {"http://h/%41", "http://h/%41"},
+        {"http://h#frag", std::nullopt},
+        {"http://h/?q=1", std::nullopt},
+        {"ftp://h", std::nullopt},
+        {"h:80", std::nullopt},
+        {"http://", std::nullopt},
+        {"http://user@", std::nullopt},
+        {gbk("http://行情/"), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(usableQuoteBase(c.base), c.usable) << c.base;
 }
 
 }  // namespace

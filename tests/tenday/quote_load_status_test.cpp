@@ -23,8 +23,9 @@ namespace {
 using testing::RawHttpServer;
 namespace ids = tenday::ids;
 
-// The loader's 15-second deadline, shortened for the tests.
-constexpr int kDeadlineMilliseconds = 400;
+// The loader's 15-second deadline, shortened for the tests, yet long enough for four pages asked
+// at once from a server that answers one connection after another on a busy machine.
+constexpr int kDeadlineMilliseconds = 1000;
 
 int pageOf(const std::string& request) {
     const size_t at = request.find("&pn=");
@@ -88,6 +89,20 @@ TEST(QuoteLoadStatus, TellsWhatTheLoadBroughtOrWhyNothingCame) {
         {"a ranking without a stock above the minimum",
          [&](int page) { return ok(fixture::quotePageJson(outflowsOnly, page, 50)); },
          "共0只股票  数据时间 12-11 14:40", 0},
+        {"a page larger than 1 MB", [](int) { return ok(std::string(2 << 20, ' ')); },
+         "未能载入行情：行情服务器的应答过大（超过1MB）", 0},
+        {"a page larger than 1 MB that does not say its length",
+         [](int) {
+             return RawHttpServer::Reply{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
+                                         std::string(2 << 20, '0')};
+         },
+         "未能载入行情：行情服务器的应答过大（超过1MB）", 0},
+        {"a lone surrogate in a name",
+         [](int) {
+             return ok(R"({"data":{"diff":[{"f12":"600000","f14":"\u574f\ud83d","f174":9e9,)"
+                       R"("f124":1765435200},{"f12":"000001","f174":0}]}})");
+         },
+         "共1只股票  数据时间 12-11 14:40", 1},
     };
     for (const Case& c : cases) {
         std::unique_ptr<RawHttpServer> server;
@@ -109,6 +124,30 @@ TEST(QuoteLoadStatus, TellsWhatTheLoadBroughtOrWhyNothingCame) {
             << c.name << ": the music label";
         EXPECT_TRUE(window.services.messages.empty()) << c.name << ": no message box";
     }
+}
+
+// A base address that would garble the page addresses is refused before any request, and
+// the status line says so; a path that is not ASCII is sent percent-encoded as UTF-8.
+TEST(QuoteLoadStatus, BaseAddressIsCheckedBeforeAnyRequest) {
+    RawHttpServer server([](const std::string&) { return ok(R"({"data":null})"); });
+    const std::string refused =
+        "未能载入行情：行情服务器地址不能使用（KESTRUM_QUOTE_BASE须为 http:// 或 https:// "
+        "加主机名，不带 ? 和 #）";
+    for (const std::string& base :
+         {server.url("") + "#top", server.url("") + "?x=1", server.url("/mirror#"),
+          std::string("ftp://127.0.0.1:1"), std::string("http://"), std::string("127.0.0.1"),
+          std::string("http://:80"), gbk("http://行情.example")}) {
+        StartedTenDayWindow window(base, makeCurlTransport, kDeadlineMilliseconds);
+        EXPECT_EQ(window.status(), refused) << base;
+    }
+    EXPECT_TRUE(server.requests().empty());
+
+    StartedTenDayWindow window(server.url("") + gbk("/行情 镜像"), makeCurlTransport,
+                               kDeadlineMilliseconds);
+    ASSERT_FALSE(server.requests().empty());
+    const std::string wire = server.requests().front();
+    EXPECT_EQ(wire.substr(0, wire.find('?')),
+              "GET /%E8%A1%8C%E6%83%85%20%E9%95%9C%E5%83%8F/api/qt/clist/get");
 }
 
 // The status line takes a strip the other controls leave free, inside the window.

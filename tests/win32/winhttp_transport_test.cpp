@@ -16,8 +16,8 @@ namespace kestrum {
 
 // Failure messages name the outcome.
 void PrintTo(HttpOutcome outcome, std::ostream* out) {
-    static const char* const names[] = {"Answered", "NoConnection", "TimedOut", "Broken",
-                                        "Cancelled"};
+    static const char* const names[] = {"Answered", "NoConnection", "TimedOut",
+                                        "Broken",   "TooLarge",     "Cancelled"};
     *out << names[static_cast<int>(outcome)];
 }
 

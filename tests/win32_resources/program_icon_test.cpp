@@ -125,14 +125,15 @@ Pixels drawnPixels(HICON icon, int size) {
     HBITMAP canvas = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!canvas)
         return {};
+    const std::size_t pixelCount = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
     auto* words = static_cast<std::uint32_t*>(bits);
-    std::fill(words, words + size * size, kMagenta);
+    std::fill(words, words + pixelCount, kMagenta);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, canvas);
     const bool drawn = DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
     GdiFlush();
     const auto* bytes = static_cast<const std::uint8_t*>(bits);
-    Pixels pixels = drawn ? Pixels(bytes, bytes + size * size * 4) : Pixels();
+    Pixels pixels = drawn ? Pixels(bytes, bytes + pixelCount * 4) : Pixels();
     SelectObject(dc, previous);
     DeleteDC(dc);
     DeleteObject(canvas);
@@ -185,8 +186,10 @@ TEST_P(ProgramIcon, EveryImageLoadsAndDrawsTheSamePicture) {
             LoadImageW(module_, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
         ASSERT_NE(icon, nullptr);
         const std::string side = std::to_string(size);
-        const std::string hicolor = readFile(std::string(KESTRUM_HICOLOR_ICONS "/") + side + "x" +
-                                             side + "/apps/" + GetParam().hicolorName + ".png");
+        std::string hicolorFile = KESTRUM_HICOLOR_ICONS "/";
+        hicolorFile.append(side).append("x").append(side).append("/apps/");
+        hicolorFile.append(GetParam().hicolorName).append(".png");
+        const std::string hicolor = readFile(hicolorFile);
         const Pixels expected = hicolor.empty() ? storedPixels(image) : pngPixels(hicolor, size);
         const Pixels drawn = drawnPixels(icon, size);
         DestroyIcon(icon);

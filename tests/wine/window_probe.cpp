@@ -4,6 +4,8 @@
 //
 //   window_probe wait TITLE SECONDS      until a visible window has that title (exit 1: none)
 //   window_probe gone TITLE SECONDS      until no window has that title (exit 1: still there)
+//   window_probe waittext TITLE TEXT SECONDS  until a control of the window shows a text that
+//                                        starts with TEXT (exit 1: none)
 //   window_probe close TITLE             asks the window to close, as its close box does
 //   window_probe press TITLE CAPTION     left press and release on the control showing CAPTION,
 //                                        returning once the program has handled both
@@ -89,6 +91,19 @@ bool waitFor(const std::wstring& title, double seconds, bool present) {
     while (std::chrono::steady_clock::now() < until) {
         if ((findTopLevel(title) != nullptr) == present)
             return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool waitForText(HWND window, const std::wstring& text, double seconds) {
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+        for (HWND child : descendants(window)) {
+            if (textOf(child).rfind(text, 0) == 0)
+                return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -208,6 +223,8 @@ int wmain(int argc, wchar_t** argv) {
         return press(window, argv[3], command == L"rightpress", command != L"presslater");
     if (command == L"rows")
         return rows(window, _wtoi(argv[3]));
+    if (command == L"waittext")
+        return waitForText(window, argv[3], argc > 4 ? _wtof(argv[4]) : 10) ? 0 : 1;
     if (command == L"save")
         return save(window, argv[3]);
     return 2;

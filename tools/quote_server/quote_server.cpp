@@ -3,6 +3,11 @@
 #include <httplib.h>
 
 namespace kestrum::fixture {
+namespace {
+
+constexpr size_t kServerThreads = 32;
+
+}  // namespace
 
 PageSource marketPages(std::vector<QuoteRow> rows) {
     auto shared = std::make_shared<const std::vector<QuoteRow>>(std::move(rows));
@@ -16,7 +21,14 @@ QuoteServer::QuoteServer(PageSource pages, int port)
     server_->set_tcp_nodelay(true);
     // An idle kept-alive connection holds up stopping the server for this long.
     server_->set_keep_alive_timeout(1);
-    server_->Get("/api/qt/clist/get",
+    // As a real web server, many requests on one kept-alive connection (cpp-httplib's own
+    // default closes it after five).
+    server_->set_keep_alive_max_count(1000);
+    // A kept-alive connection holds one of the server's threads until it closes: enough of
+    // them for several clients that keep four connections each.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // Under any path, so that a base address with a path of its own is served as well.
+    server_->Get(R"((/.*)?/api/qt/clist/get)",
                  [this](const httplib::Request& request, httplib::Response& response) {
                      std::string target = request.path;
                      if (!request.params.empty()) {

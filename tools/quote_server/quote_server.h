@@ -1,5 +1,6 @@
-// Serves quote pages on 127.0.0.1 at the quote service's path "/api/qt/clist/get", reading
-// the page number (pn) and page size (pz) from the query like the service does.
+// Serves quote pages on 127.0.0.1 at the quote service's path "/api/qt/clist/get" (also below
+// any path of a base address), reading the page number (pn) and page size (pz) from the
+// query like the service does.
 #pragma once
 
 #include <functional>

@@ -227,8 +227,11 @@ std::string hex(Colour c) {
 
 std::string pointList(const std::vector<Point>& points) {
     std::string list;
-    for (const Point& p : points)
-        list += (list.empty() ? "" : " ") + number(p.x) + "," + number(p.y);
+    for (const Point& p : points) {
+        if (!list.empty())
+            list += ' ';
+        list += number(p.x) + "," + number(p.y);
+    }
     return list;
 }
 
@@ -240,7 +243,8 @@ std::string svg(const Icon& icon) {
         std::string fill = hex(paint.top);
         if (paint.top.r != paint.bottom.r || paint.top.g != paint.bottom.g ||
             paint.top.b != paint.bottom.b) {
-            const std::string id = "g" + std::to_string(++gradients);
+            std::string id = "g";
+            id += std::to_string(++gradients);
             defs += "    <linearGradient id=\"" + id +
                     "\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"" + number(paint.y0) +
                     "\" x2=\"0\" y2=\"" + number(paint.y1) + "\">\n      <stop offset=\"0\" " +

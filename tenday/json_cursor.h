@@ -1,0 +1,93 @@
+// The pieces of a JSON text (UTF-8) read one at a time: blanks, strings, numbers and the
+// three words, with the position and the reason of the first fault. The tree reader
+// (json_reader.h) and the quote page reader (quote_page.h) are built on it, so both read
+// strings and numbers alike:
+// - a number too large for a double reads as an infinity, one too small as zero;
+// - a surrogate escape without its other half ("\ud83d" alone) reads as U+FFFD, the
+//   replacement character, as a script engine keeps such a string and shows "?" for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrum {
+
+struct JsonReadError {
+    std::size_t offset = 0;  // byte offset of the fault in the text
+    int id = 0;              // 101 for a syntax fault, 102 for nesting deeper than allowed
+    std::string message;     // English, ASCII
+};
+
+constexpr int kJsonSyntaxError = 101;
+constexpr int kJsonTooDeep = 102;
+
+struct JsonNumber {
+    enum class Kind { Signed, Unsigned, Floating };
+    Kind kind = Kind::Signed;
+    std::int64_t signedValue = 0;
+    std::uint64_t unsignedValue = 0;
+    double floatingValue = 0;
+};
+
+class JsonCursor {
+  public:
+    explicit JsonCursor(std::string_view text) : text_(text) {}
+
+    std::size_t at() const { return at_; }
+    void moveTo(std::size_t at) { at_ = at; }
+    bool atEnd() const { return at_ >= text_.size(); }
+    // The byte at the cursor; 0 at the end.
+    char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+    std::string_view text() const { return text_; }
+
+    void skipBlanks() {
+        while (at_ < text_.size() && isBlank(text_[at_]))
+            ++at_;
+    }
+    // Skips blanks; true (and the byte passed over) when `c` comes next.
+    bool take(char c) {
+        skipBlanks();
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+
+    // A string from its opening quote on, escapes decoded, appended to `out`.
+    bool readString(std::string& out);
+    // A string passed over without keeping it.
+    bool skipString();
+    // A string whose decoded text is `text`: a view of the bytes between its quotes when it
+    // holds no escape and nothing but ASCII, otherwise `scratch` holding the decoded text.
+    bool readStringView(std::string_view& text, std::string& scratch);
+    bool readNumber(JsonNumber& number);
+    // A number passed over: its grammar checked, its value not worked out.
+    bool skipNumber();
+    // "true", "false" or "null", as `word` says.
+    bool readWord(std::string_view word);
+
+    // Notes the fault at the cursor; always false.
+    bool fail(const char* message, int id = kJsonSyntaxError);
+    const JsonReadError& error() const { return error_; }
+
+  private:
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    bool scanNumber(std::string_view& token, bool& integral);
+    // A string, its text appended to `out` unless that is null.
+    bool scanString(std::string* out);
+    long readHex4();
+    bool readEscape(std::string& out);
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    JsonReadError error_;
+};
+
+// Whether every byte of the text belongs to a well-formed UTF-8 character (no overlong form,
+// no surrogate, nothing above U+10FFFF).
+bool isWellFormedUtf8(std::string_view text);
+
+}  // namespace kestrum
