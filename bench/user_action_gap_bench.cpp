@@ -15,17 +15,20 @@
 // The actions: music (the first play of a fresh player, and the stop), an import of a
 // 700 KB table from a file and from the clipboard, each heading sort of 5,000 rows, an
 // export of 5,000 rows to a real file, the about window (opened, shown, closed) and a skin
-// change; in kestrum_xun also "计算" filling the right list with 5,000 rows.
+// change; in kestrum_xun also "计算" filling the right list with 5,000 rows, and F5 against a
+// loopback server that answers each page 150 ms late.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/event_loop_gap_meter.h"
@@ -41,6 +45,7 @@
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
 #include "daily/result_list.h"
+#include "platform/curl/curl_transport.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/music/fluidsynth_midi_player.h"
 #include "platform/qt/form_widget.h"
@@ -50,6 +55,8 @@
 #include "tenday/main_window.h"
 #include "tenday/main_window_ids.h"
 #include "tenday/show_records.h"
+#include "tools/quote_server/quote_market.h"
+#include "tools/quote_server/quote_server.h"
 
 namespace {
 
@@ -57,7 +64,7 @@ using namespace kestrum;
 namespace fs = std::filesystem;
 
 constexpr int kRows = 5000;
-constexpr std::size_t kTableBytes = 700 * 1024;
+constexpr std::size_t kTableBytes = std::size_t{700} * 1024;
 // How long the event loop keeps running after an action has done what it shows: later turns
 // (a deferred fill, the paint of a new list) belong to the action too.
 constexpr qint64 kSettleMs = 200;
@@ -71,8 +78,7 @@ class AnsweringServices : public QtServices {
     FluidSynthMidiPlayer programPlayer;
 
     Utf8Path runFileDialog(const FileDialogRequest& request) override {
-        const Utf8Path answer =
-            request.kind == FileDialogRequest::Kind::Open ? openAnswer : saveAnswer;
+        Utf8Path answer = request.kind == FileDialogRequest::Kind::Open ? openAnswer : saveAnswer;
         if (request.chosenPaths != nullptr)
             *request.chosenPaths = {answer};
         return answer;
@@ -146,8 +152,8 @@ void reportGaps(benchmark::State& state, const std::vector<Gap>& gaps,
 
 // Registers a benchmark that runs `prepare` (not watched) and then watches `act` until `done`.
 void registerAction(
-    const std::string& name, std::function<void()> prepare, std::function<void()> act,
-    std::function<bool()> done = [] { return true; }) {
+    const std::string& name, const std::function<void()>& prepare, const std::function<void()>& act,
+    const std::function<bool()>& done = [] { return true; }) {
     benchmark::RegisterBenchmark(name.c_str(),
                                  [=](benchmark::State& state) {
                                      std::vector<Gap> gaps;
@@ -202,7 +208,7 @@ void registerSkinChange(const std::string& name, FormWidget& window, std::string
 // The first play of a player that has just been made (its soundfont loaded, as when the user
 // clicks a while after the start), then the stop; `drivers` as the player tries them.
 void registerMusic(const std::string& name, AnsweringServices& services, FormWidget& window,
-                   std::string_view label, std::vector<std::string> drivers,
+                   std::string_view label, const std::vector<std::string>& drivers,
                    const fs::path& folder) {
     auto makePlayer = [&services, drivers, folder] {
         FluidSynthMidiPlayer::Options options;
@@ -265,14 +271,18 @@ struct DailyWindow {
 };
 
 struct TenDayWindow {
-    TenDayWindow(AnsweringServices& services, FileSystem& files)
+    // Without a transport the start loads nothing.
+    TenDayWindow(AnsweringServices& services, FileSystem& files,
+                 HttpTransportFactory transport = {}, std::string quoteBase = {})
         : services(services),
           program(services, files),
           form(tenday::mainWindow(program), services),
           widget(form) {
+        program.newHttpTransport = std::move(transport);
+        program.quoteBase = std::move(quoteBase);
         services.registerWindow(form, &widget);
         widget.show();
-        form.fireCreated();  // no transport: loads nothing
+        form.fireCreated();
         QApplication::processEvents();
     }
     ~TenDayWindow() { services.unregisterWindow(form); }
@@ -310,9 +320,59 @@ std::string grownTo(std::string table, std::size_t bytes) {
     return table;
 }
 
+// F5 in a ten-day window whose quotes come from a loopback server that answers each page
+// `delayMs` late, as a slow network does: the window keeps answering while the pages come in.
+// reload_ms is how long a reload takes (bench/reload_ratio compares it with the Windows
+// build's under Wine).
+void registerSlowReload(const std::string& name, AnsweringServices& services, FileSystem& files,
+                        int delayMs) {
+    benchmark::RegisterBenchmark(
+        name.c_str(),
+        [&services, &files, delayMs](benchmark::State& state) {
+            const fixture::PageSource market =
+                fixture::marketPages(fixture::makeMarket(fixture::MarketShape{}));
+            fixture::QuoteServer server([market, delayMs](int page, int pageSize) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                return market(page, pageSize);
+            });
+            // Its start load runs here, unwatched.
+            TenDayWindow window(services, files, curlTransportFactory(), server.base());
+            const std::size_t pages = server.requests().size();
+            std::vector<Gap> gaps;
+            std::vector<double> reloads;
+            for (auto _ : state) {
+                const std::size_t before = server.requests().size();
+                QElapsedTimer reload;
+                reload.start();
+                const std::optional<Gap> gap = longestGapOf(
+                    [&window] {
+                        QCoreApplication::postEvent(
+                            &window.widget,
+                            new QKeyEvent(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier));
+                    },
+                    [&] {
+                        return server.requests().size() >= before + pages &&
+                               window.form.control(tenday::ids::musicLabel).caption().empty();
+                    });
+                reloads.push_back(static_cast<double>(reload.elapsed()));
+                if (!gap || pages == 0) {
+                    state.SkipWithError("F5 loaded nothing");
+                    return;
+                }
+                gaps.push_back(*gap);
+            }
+            reportGaps(state, gaps);
+            std::sort(reloads.begin(), reloads.end());
+            state.counters["reload_ms"] = reloads[reloads.size() / 2];
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+}
+
 fs::path writeScratchFile(const fs::path& folder, const std::string& name,
                           const std::string& bytes) {
-    const fs::path path = folder / name;
+    fs::path path = folder / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -492,6 +552,7 @@ int main(int argc, char** argv) {
     registerSkinChange("xun/skin_change", tenDay.widget, xids::skinLabel, xids::resultList);
     registerMusic("xun/music_first_play_default_drivers", services, tenDay.widget, xids::musicLabel,
                   FluidSynthMidiPlayer::Options{}.audioDrivers, folder);
+    registerSlowReload("xun/reload_server_150ms_a_page", services, files, 150);
 
     registerAction(
         "idle", [] {}, [] {});

@@ -166,4 +166,17 @@ LineBounds lineBoundsAt(std::string_view text, std::size_t start) {
     return {i, i + (crLf ? 2 : 1)};
 }
 
+std::string withCrLfLineEnds(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t start = 0; start < text.size();) {
+        const LineBounds line = lineBoundsAt(text, start);
+        result.append(text.substr(start, line.end - start));
+        if (line.next > line.end)
+            result += "\r\n";
+        start = line.next;
+    }
+    return result;
+}
+
 }  // namespace kestrum

@@ -55,4 +55,8 @@ struct LineBounds {
 };
 LineBounds lineBoundsAt(std::string_view text, std::size_t start);
 
+// The text with each of its line ends, as lineBoundsAt finds them (CR LF, a lone LF, a lone
+// CR), written as one CR LF: what a text brought in from a file or the clipboard is made of.
+std::string withCrLfLineEnds(std::string_view text);
+
 }  // namespace kestrum

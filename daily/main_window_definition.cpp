@@ -112,8 +112,9 @@ WindowDefinition mainWindow(DailyProgram& program) {
     c.back().onLeftPressed = [&program](Form& form) {
         toggleMusic(program.musicOn, form, ids::musicLabel);
     };
-    // Under the edit box: what became of the last import.
-    c.push_back(label(ids::importStatus, 14, 740, 490, 36, "", 14));
+    // Under the edit box, down to the window's edge: what became of the last import, in two
+    // lines (three tables opened at once take both).
+    c.push_back(label(ids::importStatus, 14, 738, 490, 42, "", 14));
     c.back().multiLine = true;
     c.push_back(
         makeControl(ControlKind::ListView, std::string(ids::resultList), 520, 136, 640, 560));

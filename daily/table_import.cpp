@@ -63,6 +63,8 @@ Arrival recognised(std::string text, std::optional<DailyTable> broughtTo, std::s
     arrival.source = std::move(source);
     arrival.recognition = recogniseTable(std::move(text), broughtTo);
     if (arrival.recognition.table) {
+        // Lines end in CR LF from here on, whether the file or the clipboard had CR LF, LF or CR.
+        arrival.recognition.text = withCrLfLineEnds(arrival.recognition.text);
         arrival.rows = tableRowCount(arrival.recognition.text, *arrival.recognition.table);
         arrival.programCopy = std::make_shared<const std::string>(arrival.recognition.text);
     }
@@ -98,9 +100,11 @@ Arrival arrivalFromFile(FileSystem& files, const std::string& path,
     return arrival;
 }
 
-// User-interface thread: stores a recognised table and says what happened (GBK).
+// User-interface thread: stores a recognised table and says what happened (GBK). A table that
+// went to another slot than the one it was brought to says so when `tellOtherSlot` (not for
+// several files at once: each goes to its own slot, and the line has room for their states).
 std::string store(DailyProgram& program, Form& form, Arrival& arrival,
-                  std::optional<DailyTable> broughtTo) {
+                  std::optional<DailyTable> broughtTo, bool tellOtherSlot = true) {
     TableRecognition& recognition = arrival.recognition;
     if (!recognition.table)
         return gbk("“") + arrival.source + gbk("”未导入：") + recognition.refusal;
@@ -111,7 +115,7 @@ std::string store(DailyProgram& program, Form& form, Arrival& arrival,
     const std::string state = tableState(table, !tableText(program, table).empty(), arrival.rows);
     form.control(importLabel(table)).setToolTip(state);
     std::string outcome = state;
-    if (broughtTo && table != *broughtTo)
+    if (tellOtherSlot && broughtTo && table != *broughtTo)
         outcome += gbk("（按标题行认出，不是“") + tableCaption(*broughtTo) + gbk("”）");
     if (recognition.convertedFromUtf8)
         outcome += gbk("（由 UTF-8 转换）");
@@ -149,7 +153,7 @@ void importFiles(DailyProgram& program, Form& form, const std::vector<std::strin
         for (Arrival& arrival : arrivals) {
             if (!status.empty())
                 status += gbk("；");
-            status += store(program, form, arrival, broughtTo);
+            status += store(program, form, arrival, broughtTo, arrivals.size() == 1);
         }
     }
     form.control(ids::importStatus).setCaption(std::move(status));
@@ -205,7 +209,7 @@ void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable labe
         arrival =
             refusedArrival(tableCaption(label), gbk("剪贴板里的文本") + tooLarge(text.size()));
     } else if (!inBackground(program, form, [&](const Cancellation&) {
-                   arrival = recognised(replaceAll(text, "\n", "\r\n"), label, tableCaption(label));
+                   arrival = recognised(std::move(text), label, tableCaption(label));
                })) {
         return;
     }

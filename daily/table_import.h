@@ -37,10 +37,11 @@ std::string_view importLabel(DailyTable table);
 // cancelled dialog changes nothing; otherwise each file's text (table_file_text.h),
 // recognised with `label`'s table as the one it was brought to. Only regular files up to
 // kMostTableBytes are read. Files are read and recognised off the user-interface thread, with
-// the window alive; a window closed meanwhile stops the reading and takes nothing.
+// the window alive; a window closed meanwhile stops the reading and takes nothing. A table
+// taken in (from a file or the clipboard) has its line ends made CR LF, each once.
 void importTableFromFile(DailyProgram& program, Form& form, DailyTable label);
 
-// The clipboard's text with every LF made CR LF, recognised the same way.
+// The clipboard's text, recognised the same way.
 void importTableFromClipboard(DailyProgram& program, Form& form, DailyTable label);
 
 // Files dropped onto the window: one to three, each to the table its heading names.

@@ -16,19 +16,23 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/charset.h"
 #include "common/form/edit_box_view.h"
 #include "common/path_text.h"
 #include "platform/qt/edit_box_filler.h"
 #include "platform/qt/form_list_model.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/screen_fit.h"
 
 namespace kestrum {
 namespace {
 
-QFont fontOf(const FontSpec& definition) {
+QFont fontOf(const FontSpec& definition, int pixelHeight) {
     QFont font(utf8ToQString(definition.face));
-    font.setPixelSize(definition.pixelHeight);
+    font.setPixelSize(pixelHeight);
     font.setBold(definition.bold);
     return font;
 }
@@ -55,11 +59,17 @@ QString hyperlinkText(const std::string& caption) {
         .arg(toQString(caption).toHtmlEscaped());
 }
 
+// A link takes clicks only where its text is, not over what lies beside it in its box.
+void fitLinkToText(QWidget* link) {
+    link->resize(std::min(link->width(), link->sizeHint().width()), link->height());
+}
+
 }  // namespace
 
 FormWidget::FormWidget(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     const WindowDefinition& window = form.definition();
-    setFixedSize(window.width, window.height);
+    scale_ = kestrum::layoutScale({window.x, window.y}, {window.width, window.height});
+    setFixedSize(scaled(window.width), scaled(window.height));
     setWindowTitle(toQString(window.title));
     // Frames first: the controls inside them need their parent to exist.
     for (const Control& control : form.controls()) {
@@ -117,6 +127,10 @@ void FormWidget::dropEvent(QDropEvent* event) {
 FormWidget::~FormWidget() {
     if (form_.observer() == this)
         form_.setObserver(nullptr);
+}
+
+int FormWidget::scaled(int pixels) const {
+    return static_cast<int>(std::lround(pixels * scale_));
 }
 
 QWidget* FormWidget::widgetOf(std::string_view name) const {
@@ -197,7 +211,7 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
             view->setEditTriggers(QAbstractItemView::NoEditTriggers);
             view->header()->setStretchLastSection(false);
             for (int column = 0; column < control.columnCount(); ++column)
-                view->setColumnWidth(column, definition.columns[column].width);
+                view->setColumnWidth(column, scaled(definition.columns[column].width));
             connect(view, &QAbstractItemView::doubleClicked, this,
                     [this, name = control.name()](const QModelIndex& index) {
                         if (index.isValid())
@@ -218,10 +232,13 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
             break;
         }
     }
-    widget->setGeometry(definition.x, definition.y, definition.width, definition.height);
+    widget->setGeometry(scaled(definition.x), scaled(definition.y), scaled(definition.width),
+                        scaled(definition.height));
     if (!control.toolTip().empty())
         widget->setToolTip(toQString(control.toolTip()));
-    widget->setFont(fontOf(definition.font));
+    widget->setFont(fontOf(definition.font, scaled(definition.font.pixelHeight)));
+    if (definition.kind == ControlKind::HyperlinkLabel)
+        fitLinkToText(widget);
     widget->installEventFilter(this);
     widget->setEnabled(control.isEnabled());
     applyColours(control, widget);
@@ -283,9 +300,13 @@ void FormWidget::controlChanged(const Control& control, ControlChange change, in
     switch (change) {
         case ControlChange::Caption:
             if (auto* label = qobject_cast<QLabel*>(widget)) {
-                label->setText(control.kind() == ControlKind::HyperlinkLabel
-                                   ? hyperlinkText(control.caption())
-                                   : toQString(control.caption()));
+                const bool link = control.kind() == ControlKind::HyperlinkLabel;
+                label->setText(link ? hyperlinkText(control.caption())
+                                    : toQString(control.caption()));
+                if (link) {
+                    label->resize(scaled(control.definition().width), label->height());
+                    fitLinkToText(label);
+                }
             }
             break;
         case ControlChange::ToolTip:

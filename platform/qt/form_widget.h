@@ -19,13 +19,16 @@ class FormListModel;
 
 class FormWidget : public QWidget, public FormObserver {
   public:
-    // The widget takes the size of the window's definition as its client area.
+    // The widget takes the size of the window's definition as its client area, scaled by
+    // layoutScale() where the screen is too small for it at its scaling (screen_fit.h).
     explicit FormWidget(Form& form, QWidget* parent = nullptr);
     ~FormWidget() override;
 
     Form& form() const { return form_; }
     // The widget that shows a control (for tests and dialogs), or null.
     QWidget* widgetOf(std::string_view name) const;
+    // What the definition's positions, sizes and font heights are multiplied by: 1, or less.
+    double layoutScale() const { return scale_; }
 
     void controlChanged(const Control& control, ControlChange change, int row, int column) override;
     void windowBackgroundChanged() override;
@@ -42,6 +45,7 @@ class FormWidget : public QWidget, public FormObserver {
     QWidget* createWidget(const Control& control, QWidget* parent);
     void applyColours(const Control& control, QWidget* widget);
     void editTextChangedByUser(const Control& control, QPlainTextEdit* edit);
+    int scaled(int pixels) const;
 
     Form& form_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
@@ -49,6 +53,7 @@ class FormWidget : public QWidget, public FormObserver {
     std::map<const Control*, FormListModel*> listModels_;
     std::map<std::string, EditBoxFiller*, std::less<>> editFillers_;
     bool applyingEditText_ = false;
+    double scale_ = 1;
 };
 
 }  // namespace kestrum

@@ -6,11 +6,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFont>
 #include <QSocketNotifier>
 
 #include "common/form/form.h"
 #include "platform/qt/form_widget.h"
+#include "platform/qt/screen_fit.h"
+#include "platform/qt/window_faces.h"
 
 namespace kestrum {
 namespace {
@@ -70,8 +71,7 @@ class MainWindow : public FormWidget {
 
 QtApplication::QtApplication(int& argc, char** argv) {
     catchTerminationSignals();
-    // The windows are designed for this face; the substitute has the same Chinese glyphs.
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
+    substituteWindowFaces();
     application_ = std::make_unique<QApplication>(argc, argv);
 }
 
@@ -79,7 +79,8 @@ QtApplication::~QtApplication() = default;
 
 int QtApplication::run(Form& mainForm) {
     MainWindow window(mainForm);
-    window.move(mainForm.definition().x, mainForm.definition().y);
+    window.move(
+        positionOnScreen({mainForm.definition().x, mainForm.definition().y}, window.size()));
     services_.registerWindow(mainForm, &window);
 
     QSocketNotifier* signalNotifier = nullptr;

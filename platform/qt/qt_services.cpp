@@ -20,6 +20,7 @@
 #include "common/midi_player.h"
 #include "platform/qt/form_widget.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/screen_fit.h"
 
 namespace kestrum {
 namespace {
@@ -29,6 +30,19 @@ QString nameFilter(const std::string& name, const std::string& patterns) {
     QString qtPatterns = toQString(patterns);
     qtPatterns.replace(QLatin1Char(';'), QLatin1Char(' '));
     return toQString(name) + QStringLiteral(" (") + qtPatterns + QStringLiteral(")");
+}
+
+// The extension a save dialog gives a name typed without one, as the Windows dialog does when
+// asked for an empty default extension: that of the filter's first pattern ("*.txt" gives
+// "txt"), none for a pattern such as "*.*" or "*".
+QString defaultSuffixOf(const std::string& patterns) {
+    const QString first = toQString(patterns).section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QStringLiteral("*.")))
+        return {};
+    QString extension = first.mid(2);
+    if (extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+        return {};
+    return extension;
 }
 
 // While background work runs: drops user input to every window of the program and turns a
@@ -132,12 +146,23 @@ std::string QtServices::runFileDialog(const FileDialogRequest& request) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     QStringList filters;
-    for (std::size_t i = 0; i + 1 < request.filterPieces.size(); i += 2)
+    QStringList suffixes;
+    for (std::size_t i = 0; i + 1 < request.filterPieces.size(); i += 2) {
         filters << nameFilter(request.filterPieces[i], request.filterPieces[i + 1]);
+        suffixes << defaultSuffixOf(request.filterPieces[i + 1]);
+    }
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const int index = request.filterIndex - 1;
-        dialog.selectNameFilter(filters.value(index >= 0 && index < filters.size() ? index : 0));
+        const int chosen = index >= 0 && index < filters.size() ? index : 0;
+        dialog.selectNameFilter(filters.value(chosen));
+        if (save && request.emptyDefaultExtension) {
+            dialog.setDefaultSuffix(suffixes.value(chosen));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog, filters, suffixes](const QString& filter) {
+                                 dialog.setDefaultSuffix(suffixes.value(filters.indexOf(filter)));
+                             });
+        }
     }
     if (!request.defaultFileName.empty())
         dialog.selectFile(QString::fromUtf8(request.defaultFileName));
@@ -177,7 +202,7 @@ void QtServices::runModal(WindowDefinition definition) {
     dialog.setModal(true);
     auto* content = new FormWidget(form, &dialog);
     dialog.setFixedSize(content->size());
-    dialog.move(form.definition().x, form.definition().y);
+    dialog.move(positionOnScreen({form.definition().x, form.definition().y}, content->size()));
     registerWindow(form, content);
     form.fireCreated();
     dialog.exec();

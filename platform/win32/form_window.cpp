@@ -10,8 +10,11 @@
 #include <utility>
 
 #include "common/form/edit_box_view.h"
+#include "common/platform/window_fit.h"
+#include "platform/win32/font_choice.h"
 #include "platform/win32/png_image.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_dpi.h"
 
 namespace kestrum::win32 {
 namespace {
@@ -21,40 +24,13 @@ constexpr wchar_t kFrameClass[] = L"KestrumFrame";
 constexpr wchar_t kLabelClass[] = L"KestrumLabel";
 constexpr wchar_t kPictureClass[] = L"KestrumPicture";
 
-// Fixed size: the controls are placed at the definition's pixel positions.
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// Fixed size: the controls are placed at the definition's pixel positions. The window does
+// not paint its background over its controls: each control paints itself, once.
+constexpr DWORD kWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-
-// GetDpiForWindow and AdjustWindowRectExForDpi exist from Windows 10 1607 on; before that the
-// system DPI applies to every window.
-UINT dpiOfWindow(HWND window) {
-    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow =
-        reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpiForWindow) {
-        if (const UINT dpi = getDpiForWindow(window))
-            return dpi;
-    }
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
-
-RECT windowRectForClient(int width, int height, UINT dpi) {
-    RECT rect = {0, 0, width, height};
-    using AdjustFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi = reinterpret_cast<AdjustFunction>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-    if (adjustForDpi)
-        adjustForDpi(&rect, kWindowStyle, FALSE, kWindowExStyle, dpi);
-    else
-        AdjustWindowRectEx(&rect, kWindowStyle, FALSE, kWindowExStyle);
-    return rect;
-}
 
 std::wstring windowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
@@ -105,11 +81,15 @@ FormWindow::FormWindow(Form& form, Role role, HWND owner)
                               owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_)
         return;
-    dpi_ = static_cast<int>(dpiOfWindow(window_));
+    dpi_ = dpiOfWindow(window_);
     if (form_.takesDroppedFiles())
         DragAcceptFiles(window_, TRUE);
+    chooseFaces();
     createControls();
+    const RECT workArea = workAreaNear(window_);
+    fitTo(workArea);
     layout();
+    keepWithin(workArea);
     windowBackgroundChanged();
     form_.setObserver(this);
 }
@@ -200,7 +180,29 @@ void FormWindow::fireDestroyingOnce() {
 }
 
 int FormWindow::scaled(int pixels) const {
-    return MulDiv(pixels, dpi_, 96);
+    return scaledToDpi(pixels, layoutDpi_);
+}
+
+void FormWindow::fitTo(const RECT& workArea) {
+    const WindowDefinition& definition = form_.definition();
+    const RECT frame = windowRectForClient(0, 0, kWindowStyle, kWindowExStyle, dpi_);
+    WindowFitFacts facts;
+    facts.screenDpi = dpi_;
+    facts.design = {definition.width, definition.height};
+    facts.frame = {frame.right - frame.left, frame.bottom - frame.top};
+    facts.workArea = {workArea.right - workArea.left, workArea.bottom - workArea.top};
+    layoutDpi_ = fittedDpi(facts);
+}
+
+void FormWindow::keepWithin(const RECT& workArea) {
+    RECT outer = {};
+    GetWindowRect(window_, &outer);
+    const int x = fittedOrigin(outer.left, outer.right - outer.left, workArea.left,
+                               workArea.right - workArea.left);
+    const int y = fittedOrigin(outer.top, outer.bottom - outer.top, workArea.top,
+                               workArea.bottom - workArea.top);
+    if (x != outer.left || y != outer.top)
+        SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 FormWindow::NativeControl* FormWindow::find(HWND handle) {
@@ -218,17 +220,50 @@ FormWindow* FormWindow::ownerOf(HWND child) {
     return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
 }
 
+void FormWindow::chooseFaces() {
+    // What the window shows now (captions, tips, list titles and cells) and may show later.
+    std::wstring shown = runTimeCharacters();
+    std::vector<std::string> named;
+    for (const Control& control : form_.controls()) {
+        const ControlDefinition& definition = control.definition();
+        shown += wideFromGbk(control.caption());
+        shown += wideFromGbk(control.toolTip());
+        for (const ListColumn& column : definition.columns)
+            shown += wideFromGbk(column.title);
+        for (int row = 0; row < control.rowCount(); ++row) {
+            for (int column = 0; column < control.columnCount(); ++column)
+                shown += wideFromGbk(control.cell(row, column));
+        }
+        named.push_back(definition.font.face);
+    }
+    named.push_back(FontSpec().face);  // the tips' face
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    for (const std::string& face : named) {
+        if (!faces_.count(face))
+            faces_[face] = coveringFace(wideFromUtf8(face), shown);
+    }
+}
+
 HFONT FormWindow::font(const FontSpec& fontSpec) {
     const auto key = std::make_tuple(fontSpec.face, fontSpec.pixelHeight, fontSpec.bold);
     if (auto it = fonts_.find(key); it != fonts_.end())
         return it->second;
+    auto face = faces_.find(fontSpec.face);
+    const std::wstring faceName = face != faces_.end() ? face->second : wideFromUtf8(fontSpec.face);
     // A negative height asks for the character height (without internal leading).
-    HFONT handle = CreateFontW(
-        -scaled(fontSpec.pixelHeight), 0, 0, 0, fontSpec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-        FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-        DEFAULT_PITCH | FF_DONTCARE, wideFromUtf8(fontSpec.face).c_str());
+    HFONT handle =
+        CreateFontW(-scaled(fontSpec.pixelHeight), 0, 0, 0, fontSpec.bold ? FW_BOLD : FW_NORMAL,
+                    FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, faceName.c_str());
     fonts_[key] = handle;
     return handle;
+}
+
+HFONT FormWindow::toolTipFont() {
+    FontSpec tips;
+    tips.pixelHeight = 14;
+    return font(tips);
 }
 
 HBRUSH FormWindow::brush(COLORREF colour) {
@@ -287,11 +322,16 @@ void FormWindow::createControls() {
     }
     // A radio button's box reaches under the label that is its caption; the caption stays on
     // top so that it reads whole.
-    for (NativeControl& native : controls_) {
-        const ControlKind kind = native.control->kind();
-        if (native.handle && (kind == ControlKind::Label || kind == ControlKind::HyperlinkLabel))
-            SetWindowPos(native.handle, HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A picture shows whole: a label that reaches over its edge has only its background
+    // there, and goes under it.
+    for (const ControlKind onTop : {ControlKind::Label, ControlKind::PictureBox}) {
+        for (NativeControl& native : controls_) {
+            const ControlKind kind = native.control->kind();
+            const bool label = kind == ControlKind::Label || kind == ControlKind::HyperlinkLabel;
+            if (native.handle && (onTop == ControlKind::Label ? label : kind == onTop))
+                SetWindowPos(native.handle, HWND_TOP, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     }
 }
 
@@ -378,19 +418,15 @@ HWND FormWindow::createControl(NativeControl& native, HWND parent) {
 
 void FormWindow::layout() {
     const WindowDefinition& definition = form_.definition();
-    const RECT frame =
-        windowRectForClient(scaled(definition.width), scaled(definition.height), dpi_);
+    const RECT frame = windowRectForClient(scaled(definition.width), scaled(definition.height),
+                                           kWindowStyle, kWindowExStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (NativeControl& native : controls_) {
         if (!native.handle)
             continue;
         const ControlDefinition& control = native.control->definition();
-        int height = scaled(control.height);
-        if (control.kind == ControlKind::SeparatorLine)
-            height = std::max(height, 2);  // the etched line is two pixels
-        SetWindowPos(native.handle, nullptr, scaled(control.x), scaled(control.y),
-                     scaled(control.width), height, SWP_NOZORDER | SWP_NOACTIVATE);
+        place(native);
         if (control.kind != ControlKind::Frame && control.kind != ControlKind::SeparatorLine &&
             control.kind != ControlKind::PictureBox)
             SendMessageW(native.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font(control.font)),
@@ -403,6 +439,30 @@ void FormWindow::layout() {
         if (control.kind == ControlKind::PictureBox)
             scalePicture(native);
     }
+    if (toolTips_)
+        SendMessageW(toolTips_, WM_SETFONT, reinterpret_cast<WPARAM>(toolTipFont()), FALSE);
+}
+
+void FormWindow::place(NativeControl& native) {
+    const ControlDefinition& control = native.control->definition();
+    int width = scaled(control.width);
+    int height = scaled(control.height);
+    if (control.kind == ControlKind::SeparatorLine)
+        height = std::max(height, 2);  // the etched line is two pixels
+    // A link takes clicks and paints only where its text is, not over what lies beside it
+    // in the rest of its box.
+    if (control.kind == ControlKind::HyperlinkLabel) {
+        const std::wstring text = wideFromGbk(native.control->caption());
+        HDC dc = GetDC(native.handle);
+        HGDIOBJ previous = SelectObject(dc, font(control.font));
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, previous);
+        ReleaseDC(native.handle, dc);
+        width = std::min(width, static_cast<int>(extent.cx) + scaled(2));
+    }
+    SetWindowPos(native.handle, nullptr, scaled(control.x), scaled(control.y), width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::scalePicture(NativeControl& native) {
@@ -423,6 +483,8 @@ void FormWindow::setToolTip(NativeControl& native) {
         if (!toolTips_)
             return;
         SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, scaled(400));
+        // The system's tip font may have no Chinese glyphs.
+        SendMessageW(toolTips_, WM_SETFONT, reinterpret_cast<WPARAM>(toolTipFont()), FALSE);
     }
     std::wstring text = wideFromGbk(native.control->toolTip());
     TOOLINFOW tool = {};
@@ -460,6 +522,8 @@ void FormWindow::controlChanged(const Control& control, ControlChange change, in
     switch (change) {
         case ControlChange::Caption:
             SetWindowTextW(handle, wideFromGbk(control.caption()).c_str());
+            if (control.kind() == ControlKind::HyperlinkLabel)
+                place(*native);
             InvalidateRect(handle, nullptr, TRUE);
             break;
         case ControlChange::ToolTip:
@@ -607,6 +671,10 @@ LRESULT FormWindow::handleLabel(NativeControl& native, UINT message, WPARAM wPar
         }
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT fills the whole label
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font(native.control->definition().font));
+        case WM_SETFONT:
+            return 0;  // the definition decides
         case WM_SETCURSOR:
             if (native.control->kind() == ControlKind::HyperlinkLabel) {
                 SetCursor(LoadCursorW(nullptr, IDC_HAND));
@@ -771,10 +839,13 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             std::map<std::tuple<std::string, int, bool>, HFONT> oldFonts;
             oldFonts.swap(fonts_);
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            const RECT workArea = workAreaNear(*suggested);
+            fitTo(workArea);
             SetWindowPos(window, nullptr, suggested->left, suggested->top,
                          suggested->right - suggested->left, suggested->bottom - suggested->top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
             layout();
+            keepWithin(workArea);
             for (auto& [key, handle] : oldFonts)
                 DeleteObject(handle);
             RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

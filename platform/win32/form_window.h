@@ -57,7 +57,11 @@ class FormWindow : public FormObserver {
     void close();
     bool isDestroyed() const { return window_ == nullptr; }
 
+    // The DPI of the window's monitor, and the one its controls and fonts are laid out at:
+    // the same, or lower where the window would not fit the monitor's work area
+    // (common/platform/window_fit.h).
     int dpi() const { return dpi_; }
+    int layoutDpi() const { return layoutDpi_; }
 
     void controlChanged(const Control& control, ControlChange change, int row, int column) override;
     void windowBackgroundChanged() override;
@@ -81,6 +85,7 @@ class FormWindow : public FormObserver {
     void createControls();
     HWND createControl(NativeControl& native, HWND parent);
     void layout();
+    void place(NativeControl& native);  // position and size, at the layout DPI
     void scalePicture(NativeControl& native);
     void fillList(NativeControl& native, NMLVDISPINFOW& info);
     void editChangedByUser(NativeControl& native);
@@ -93,7 +98,13 @@ class FormWindow : public FormObserver {
     NativeControl* find(HWND handle);
     NativeControl* find(const std::string& name);
     int scaled(int pixels) const;
+    void fitTo(const RECT& workArea);
+    void keepWithin(const RECT& workArea);
+    // Picks, for each face the definition names, the face that draws every character of the
+    // window's texts (platform/win32/font_choice.h).
+    void chooseFaces();
     HFONT font(const FontSpec& fontSpec);
+    HFONT toolTipFont();
     HBRUSH brush(COLORREF colour);
     // What shows behind a control without a background of its own: its frame's colour, else
     // the window's, else the system's dialog colour.
@@ -107,6 +118,7 @@ class FormWindow : public FormObserver {
     HWND toolTips_ = nullptr;  // one tip window for the controls that have a tip
     std::set<HWND> tipped_;    // the controls it knows
     int dpi_ = 96;
+    int layoutDpi_ = 96;
     bool starting_ = false;
     bool closeRequested_ = false;
     bool destroyingFired_ = false;
@@ -114,6 +126,7 @@ class FormWindow : public FormObserver {
     std::vector<NativeControl> controls_;
     std::map<HWND, std::size_t> indexOfHandle_;
     std::map<std::string, std::size_t, std::less<>> indexOfName_;
+    std::map<std::string, std::wstring> faces_;  // named face -> face drawn
     std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
     std::map<COLORREF, HBRUSH> brushes_;
     std::wstring cellText_;  // the list cell handed out last; lives until the next request

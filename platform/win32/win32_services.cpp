@@ -14,6 +14,7 @@
 #include "common/form/form.h"
 #include "common/midi_player.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/message_dialog.h"
 #include "platform/win32/wide_text.h"
 
 namespace kestrum::win32 {
@@ -172,9 +173,8 @@ HWND Win32Services::activeWindow() const {
 }
 
 void Win32Services::messageBox(const std::string& text, const std::string& caption) {
-    // No owner; task-modal, so every window of the program waits for the OK.
-    MessageBoxW(nullptr, wideFromGbk(text).c_str(), wideFromGbk(caption).c_str(),
-                MB_OK | MB_TASKMODAL);
+    // Owned by the window that asks: the one that has input now.
+    showMessageDialog(activeWindow(), wideFromGbk(text), wideFromGbk(caption));
 }
 
 Utf8Path Win32Services::runFileDialog(const FileDialogRequest& request) {
@@ -204,9 +204,10 @@ Utf8Path Win32Services::runFileDialog(const FileDialogRequest& request) {
     dialog.nMaxFile = static_cast<DWORD>(room);
     dialog.lpstrInitialDir = initialDirectory.empty() ? nullptr : initialDirectory.c_str();
     dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
-    // No question before replacing a file, no need for the file to exist. Picking several
-    // takes the Explorer-style dialog (the old one separates the names with blanks).
-    dialog.Flags = several ? OFN_ALLOWMULTISELECT | OFN_EXPLORER : 0;
+    // No question before replacing a file, no need for the file to exist, no "read-only"
+    // box (the programs only read the files they open). Picking several takes the
+    // Explorer-style dialog (the old one separates the names with blanks).
+    dialog.Flags = OFN_HIDEREADONLY | (several ? OFN_ALLOWMULTISELECT | OFN_EXPLORER : 0);
     dialog.lpstrDefExt = request.emptyDefaultExtension ? L"" : nullptr;
     if (request.chosenPaths != nullptr)
         request.chosenPaths->clear();
@@ -338,9 +339,10 @@ void Win32Services::runInBackground(Form& form, const std::function<void()>& wor
 }
 
 void Win32Services::repaintNow(Form& form) {
+    // Paints now what waits to be painted: the controls whose state changed invalidated just
+    // themselves. Nothing else is erased or drawn again.
     if (HWND window = windowOf(form))
-        RedrawWindow(window, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 }  // namespace kestrum::win32

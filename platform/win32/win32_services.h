@@ -1,7 +1,8 @@
-// Services on Windows: MessageBoxW, the common file dialogs, the clipboard, ShellExecuteW,
-// GetLocalTime, modal windows built from definitions, a MIDI player when one is given, work
-// handed to the user-interface thread through a message-only window, and background work
-// with a loop that keeps the window alive (input dropped, a close turned into onClose).
+// Services on Windows: a message box of its own (message_dialog.h), the common file dialogs,
+// the clipboard, ShellExecuteW, GetLocalTime, modal windows built from definitions, a MIDI
+// player when one is given, work handed to the user-interface thread through a message-only
+// window, and background work with a loop that keeps the window alive (input dropped, a close
+// turned into onClose).
 //
 // Made on the user-interface thread, which must pump messages (a message loop, a modal
 // window or a dialog) for runOnUiThread calls from other threads to return.

@@ -47,6 +47,11 @@ std::vector<int> idsOf(const std::vector<Item>& items) {
     return ids;
 }
 
+// Which run of 250 equal keys position i falls in.
+int runOf250(int i) {
+    return i / 250;
+}
+
 std::vector<float> changesOf(const std::vector<Item>& items) {
     std::vector<float> changes;
     for (const Item& item : items)
@@ -226,8 +231,8 @@ TEST(ColumnSort, SamePermutationAndDrawsAsTheFullPartitionSort) {
         {"all equal", 2000, [](int) { return 7.0f; }},
         {"all equal but the last, larger", 1500, [](int i) { return i == 1499 ? 9.0f : 7.0f; }},
         {"all equal but the first, smaller", 1500, [](int i) { return i == 0 ? 1.0f : 7.0f; }},
-        {"runs of equal keys", 2000, [](int i) { return static_cast<float>(i / 250); }},
-        {"runs descending", 2000, [](int i) { return static_cast<float>(8 - i / 250); }},
+        {"runs of equal keys", 2000, [](int i) { return static_cast<float>(runOf250(i)); }},
+        {"runs descending", 2000, [](int i) { return static_cast<float>(8 - runOf250(i)); }},
         {"three values shuffled", 1000, [](int i) { return static_cast<float>((i * 37) % 3); }},
         {"distinct", 1000, [](int i) { return static_cast<float>((i * 7919) % 1000); }},
         {"zero and negative zero", 600, [](int i) { return i % 2 ? 0.0f : -0.0f; }},

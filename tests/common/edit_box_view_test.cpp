@@ -68,6 +68,7 @@ TEST(EditBoxView, LinesBeyondTheBoundsAreLeftOutWithANote) {
 }
 
 TEST(EditBoxView, HugeTextGivesABoundedView) {
+    // NOLINTNEXTLINE(bugprone-string-constructor): a line of 10 MB on purpose
     const std::string oneLine(10'000'000, '7');
     const EditBoxView line = editBoxView(oneLine);
     EXPECT_TRUE(line.cut);

@@ -207,5 +207,31 @@ TEST(LineBoundsAt, EveryLineEndCountsAlike) {
     }
 }
 
+TEST(WithCrLfLineEnds, MakesEveryLineEndOneCrLf) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"CR LF stays", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"lone LF", "a\nb\n", "a\r\nb\r\n"},
+        {"lone CR", "a\rb\r", "a\r\nb\r\n"},
+        {"mixed, no line added or lost", "h\nx\r\ny\rz", "h\r\nx\r\ny\r\nz"},
+        {"blank lines stay blank lines", "a\r\n\r\n\n\rb", "a\r\n\r\n\r\n\r\nb"},
+        {"CR CR LF: a lone CR, then CR LF", "a\r\r\nb", "a\r\n\r\nb"},
+        {"LF CR: two line ends", "a\n\rb", "a\r\n\r\nb"},
+        {"no line end", "abc", "abc"},
+        {"empty", "", ""},
+        {"Chinese lines", gbk("资金\n流向"), gbk("资金\r\n流向")},
+        {"a lead byte keeps its trail", "a\x81\nb\n", "a\x81\nb\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(withCrLfLineEnds(c.text), c.expected) << c.name;
+        // Once is enough: a second pass changes nothing.
+        EXPECT_EQ(withCrLfLineEnds(withCrLfLineEnds(c.text)), c.expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kestrum

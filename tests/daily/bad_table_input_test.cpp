@@ -10,6 +10,7 @@
 
 #include "common/charset.h"
 #include "common/form/form.h"
+#include "common/gbk_text.h"
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
 #include "daily/table_text.h"
@@ -79,7 +80,8 @@ TEST_F(BadTableInput, MalformedTablesAreRefusedOrGiveAResultAndIdle) {
         const std::string before = program.fundFlowText;
         importFile(ids::fundFlowImport, c.fundFlow);
         const std::string& status = form.control(ids::importStatus).caption();
-        EXPECT_EQ(program.fundFlowText, c.taken ? c.fundFlow : before) << c.name;
+        // A table taken in has CR LF line ends, whatever it came with.
+        EXPECT_EQ(program.fundFlowText, c.taken ? withCrLfLineEnds(c.fundFlow) : before) << c.name;
         EXPECT_EQ(status.find(gbk("未导入")) != std::string::npos, !c.taken) << c.name;
         form.press(ids::computeLabel);
         ASSERT_TRUE(services.pumpUiWorkUntil([this] { return idle(); })) << c.name;

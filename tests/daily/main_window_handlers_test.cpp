@@ -316,12 +316,18 @@ TEST_F(DailyWindow, ImportFromClipboard) {
     std::string mixed = period;
     mixed.erase(mixed.find("\r\n"), 1);  // LF after the heading, CR LF after the row
     paste(ids::periodStatsImport, mixed);
-    EXPECT_EQ(program.periodStatsText, replaceAll(mixed, "\n", "\r\n"));
+    // Each line end once CR LF: the CR LF after the row does not become CR CR LF.
+    EXPECT_EQ(program.periodStatsText, period);
     EXPECT_EQ(control(ids::tableTextBox).text(), program.periodStatsText);
     // An empty clipboard is refused and keeps the table.
     paste(ids::periodStatsImport, "");
-    EXPECT_EQ(program.periodStatsText, replaceAll(mixed, "\n", "\r\n"));
+    EXPECT_EQ(program.periodStatsText, period);
     EXPECT_EQ(control(ids::tableTextBox).text(), program.periodStatsText);
+
+    // Lone CRs (an old Mac editor) too; blank lines stay, none is added.
+    std::string crOnly = replaceAll(period, "\r\n", "\r") + "\r\r";
+    paste(ids::periodStatsImport, crOnly);
+    EXPECT_EQ(program.periodStatsText, period + "\r\n\r\n");
 }
 
 TEST_F(DailyWindow, ClipboardAndFileImportsGiveTheSameResult) {
@@ -350,7 +356,7 @@ TEST_F(DailyWindow, ComputesOnTheTextsOfTheClick) {
 
 TEST_F(DailyWindow, ThreadThatCannotStartReturnsToIdleAndTellsTheUser) {
     importAll({{"A", gbk("1亿"), "-3", "0"}, {"B", gbk("2亿"), "-1", "0"}});
-    program.worker.setThreadStarter([](std::function<void()>) -> std::thread {
+    program.worker.setThreadStarter([](const std::function<void()>&) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     });
     form.press(ids::computeLabel);

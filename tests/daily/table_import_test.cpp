@@ -69,7 +69,7 @@ TEST_F(TableImport, TablesGoToTheSlotTheirHeadingNames) {
     // The fund-flow table pasted at "盈利预测" lands in "资金流向".
     services.clipboard = files.files[kFlow];
     form.rightPress(ids::profitForecastImport);
-    EXPECT_EQ(program.fundFlowText, replaceAll(files.files[kFlow], "\n", "\r\n"));
+    EXPECT_EQ(program.fundFlowText, files.files[kFlow]);
     EXPECT_TRUE(program.profitForecastText.empty());
     EXPECT_EQ(toolTip(ids::fundFlowImport), "资金流向：已导入 5500 行");
     EXPECT_EQ(toolTip(ids::profitForecastImport), "盈利预测：未导入");
@@ -108,6 +108,9 @@ TEST_F(TableImport, SeveralFilesFromOneDialog) {
     EXPECT_EQ(toolTip(ids::fundFlowImport), "资金流向：已导入 5500 行");
     EXPECT_EQ(toolTip(ids::periodStatsImport), "阶段统计：已导入 5441 行");
     EXPECT_EQ(toolTip(ids::profitForecastImport), "盈利预测：已导入 5434 行");
+    // Each went to its own slot, which needs no word when several come at once.
+    EXPECT_EQ(status(),
+              "盈利预测：已导入 5434 行；资金流向：已导入 5500 行；阶段统计：已导入 5441 行");
     const auto together = compute();
     EXPECT_FALSE(together.empty());
 

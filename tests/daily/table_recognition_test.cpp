@@ -87,7 +87,8 @@ TEST(RecogniseTable, HeadingsAndDataLines) {
         {"no known heading, dropped on the window", "x\r\n" + flowRows, std::nullopt, std::nullopt},
         {"no known heading, no data lines", "head\r\n", DailyTable::FundFlow, std::nullopt},
         {"empty text", "", DailyTable::FundFlow, std::nullopt},
-        {"binary", "\x01\xFE\x80\r\n\xFF\x00\x7F", DailyTable::FundFlow, std::nullopt},
+        {"binary", std::string("\x01\xFE\x80\r\n\xFF\x00\x7F", 8), DailyTable::FundFlow,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         const TableRecognition recognition = recogniseTable(c.text, c.broughtTo);

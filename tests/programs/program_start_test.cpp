@@ -65,9 +65,10 @@ bool catchesTermination(pid_t pid) {
     return false;
 }
 
-// Where each thread of a process waits, from /proc: enough to tell a deadlock from a busy loop
-// when a program does not end.
-std::string threadStates(pid_t pid) {
+// Where each thread of a process waits, and of the processes it started, from /proc: enough to
+// tell a deadlock from a busy loop when a program does not end (a library's helper process
+// that never finished starting has held a program up before).
+std::string threadStates(pid_t pid, const std::string& indent = "  ") {
     std::ostringstream states;
     const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
     std::error_code error;
@@ -82,8 +83,12 @@ std::string threadStates(pid_t pid) {
         std::string comm = field("comm");
         if (!comm.empty() && comm.back() == '\n')
             comm.pop_back();
-        states << "  thread " << task.path().filename().string() << " " << comm << " state "
+        states << indent << "thread " << task.path().filename().string() << " " << comm << " state "
                << state << " waits in " << field("wchan") << "\n";
+        std::istringstream children(field("children"));
+        for (pid_t child = 0; children >> child;)
+            states << indent << "child process " << child << ":\n"
+                   << threadStates(child, indent + "  ");
     }
     return states.str();
 }
@@ -164,6 +169,12 @@ Outcome startAndClose(const fs::path& executable, const fs::path& workingFolder,
         // On a display when there is one (the Xvfb run of these tests), offscreen otherwise.
         if (!std::getenv("DISPLAY"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // A desktop session gives its programs a session bus; a bare X server does not. Qt's
+        // accessibility bridge then has libdbus start one from a forked child of its bus
+        // thread, and in a sanitizer build that child can hang before it execs (the bridge's
+        // first use, while the window is built, then never returns). No bus, then, and none
+        // to start.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
         setenv("KESTRUM_QUOTE_BASE", options.quoteBase.c_str(), 1);
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         _exit(121);

@@ -104,15 +104,17 @@ TEST(ExportView, TypedPathInTheQtSaveDialogReceivesTheGbkLines) {
     const fs::path folder =
         fs::temp_directory_path() / ("kestrum-export-😀ไทย한국-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    const fs::path existing = folder / "existing";
+    const fs::path existing = folder / "existing.txt";
     std::ofstream(existing) << std::string(3000, 'x');
     struct Case {
         const char* name;
         fs::path typed;
+        fs::path saved;
     };
-    const Case cases[] = {{"a new file without extension", folder / "list"},
-                          {"an existing file, replaced without a question", existing},
-                          {"a name GBK cannot hold", folder / "名_😀ไทย한국.txt"}};
+    const Case cases[] = {
+        {"a name without extension gets the filter's", folder / "list", folder / "list.txt"},
+        {"an existing file, replaced without a question", existing, existing},
+        {"a name GBK cannot hold", folder / "名_😀ไทย한국.txt", folder / "名_😀ไทย한국.txt"}};
 
     ShownDaily shown;
     const std::string startDirectory = fs::current_path().string();
@@ -151,15 +153,15 @@ TEST(ExportView, TypedPathInTheQtSaveDialogReceivesTheGbkLines) {
                         .hasMatch())
             << offeredName.toStdString();
         EXPECT_EQ(shownFolder.toStdString(), fs::path(shown.files.programFolder()).string());
-        EXPECT_EQ(readWhole(c.typed), expected);
-        EXPECT_FALSE(fs::exists(c.typed.string() + ".txt"));
+        EXPECT_EQ(readWhole(c.saved), expected);
+        EXPECT_FALSE(fs::exists(c.saved.string() + ".txt"));
         EXPECT_EQ(fs::current_path().string(), startDirectory);
     }
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"existing", "list", "名_😀ไทย한국.txt"}))
+    EXPECT_EQ(names, (std::vector<std::string>{"existing.txt", "list.txt", "名_😀ไทย한국.txt"}))
         << "nothing lands under a name with \"?\"";
     fs::remove_all(folder);
 }

@@ -31,7 +31,7 @@ void whenModalShows(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), tries] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal && ++*tries < 500)
             return;
@@ -127,6 +127,42 @@ TEST(QtServices, SaveDialogIsFedFromTheRequestAndReplacesWithoutAsking) {
     whenModalShows([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(services.runFileDialog(request), "");
     std::filesystem::remove_all(pattern);
+}
+
+TEST(QtServices, ASaveDialogGivesANameTypedWithoutExtensionThatOfItsFilter) {
+    testApplication();
+    char pattern[] = "/tmp/kestrum_suffix_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder(pattern);
+    struct Case {
+        const char* name;
+        const char* filter;  // UTF-8
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"no extension: the filter's", "文本文件|*.txt", "名单", "名单.txt"},
+        {"an extension of its own stays", "文本文件|*.txt", "名单.csv", "名单.csv"},
+        {"already .txt", "文本文件|*.txt", "名单.txt", "名单.txt"},
+        {"a filter of every file adds none", "所有文件(*.*)|*.*", "名单", "名单"},
+    };
+    QtServices services;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFileOptions options;
+        options.initialDirectory = folder.string();
+        options.defaultFileName = "2021-01-02-03-04-05";
+        options.filter = gbk(c.filter);
+        whenModalShows([&](QWidget* modal) {
+            auto* nameBox = modal->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(nameBox, nullptr);
+            nameBox->setText(QString::fromUtf8(c.typed));
+            static_cast<QDialog*>(modal)->accept();
+        });
+        EXPECT_EQ(services.runFileDialog(FileDialog::saveRequest(options, "/")),
+                  (folder / c.saved).string());
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(QtServices, WorkFromAnotherThreadRunsOnTheGuiThreadBeforeTheCallReturns) {

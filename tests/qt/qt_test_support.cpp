@@ -1,7 +1,8 @@
 #include "qt_test_support.h"
 
-#include <QFont>
 #include <cstdlib>
+
+#include "platform/qt/window_faces.h"
 
 namespace kestrum {
 
@@ -13,8 +14,7 @@ QApplication& testApplication() {
     static QApplication* application = [] {
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        QFont::insertSubstitution(QStringLiteral("微软雅黑"),
-                                  QStringLiteral("WenQuanYi Micro Hei"));
+        substituteWindowFaces();
         return new QApplication(argc, argv);
     }();
     return *application;

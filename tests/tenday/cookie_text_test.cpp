@@ -21,7 +21,7 @@ TEST(CookieText, MergeWritesTheResultBackIntoTheSentText) {
         {"names compared with letter case", "A=1", "a=2", "a=2; A=1", "a=2"},
         {"name without value", "flag", "other=1", "other=1; flag", "other=1"},
     };
-    for (Case c : cases) {
+    for (const Case& c : cases) {
         std::string sent = c.sent;
         std::string received = c.received;
         EXPECT_EQ(mergeCookieTexts(sent, received), c.merged) << c.name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -380,34 +381,40 @@ TEST(HttpRequest, ErrorStatusIsAnAnswer) {
 TEST(HttpRequest, CancellationEndsAWaitingExchangeAtOnce) {
     struct Case {
         const char* name;
-        int cancelAfterMilliseconds;  // -1: cancelled before the call
+        bool beforeTheCall;  // otherwise once the server holds the request
     };
-    const Case cases[] = {{"cancelled while the server is silent", 150},
-                          {"cancelled before the call", -1}};
+    const Case cases[] = {{"cancelled while the server is silent", false},
+                          {"cancelled before the call", true}};
     HttpRequestObject request(curlTransportFactory());
     for (const Case& c : cases) {
-        RawHttpServer server([](const std::string&) {
+        std::atomic<bool> requestArrived{false};
+        RawHttpServer server([&requestArrived](const std::string&) {
+            requestArrived = true;
             return RawHttpServer::Reply{"", RawHttpServer::Ending::Hang};
         });
         Cancellation cancellation;
-        if (c.cancelAfterMilliseconds < 0)
+        if (c.beforeTheCall)
             cancellation.cancel();
+        auto cancelledAt = std::chrono::steady_clock::now();
         std::thread canceller([&] {
-            if (c.cancelAfterMilliseconds < 0)
+            if (c.beforeTheCall)
                 return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(c.cancelAfterMilliseconds));
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!requestArrived && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            cancelledAt = std::chrono::steady_clock::now();
             cancellation.cancel();
         });
         HttpOutcome outcome = HttpOutcome::Answered;
         FetchParameters parameters;  // the default 15-second deadline
         parameters.outcome = &outcome;
         parameters.cancellation = &cancellation;
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(request.fetch(server.url("/"), parameters), "") << c.name;
-        const auto took = std::chrono::steady_clock::now() - start;
+        const auto endedAt = std::chrono::steady_clock::now();
         canceller.join();
+        EXPECT_TRUE(c.beforeTheCall || requestArrived) << c.name;
         EXPECT_EQ(outcome, HttpOutcome::Cancelled) << c.name;
-        EXPECT_LT(took, std::chrono::milliseconds(c.cancelAfterMilliseconds + 500)) << c.name;
+        EXPECT_LT(endedAt - cancelledAt, std::chrono::milliseconds(500)) << c.name;
     }
 }
 

@@ -243,7 +243,7 @@ TEST(JsonDocument, ResolvePathPrefixesTheRootName) {
         {"da.data", "da.data", true},
         {"da.nothing", "da.da.nothing", false},
     };
-    for (Case c : cases) {
+    for (const Case& c : cases) {
         std::string path = c.path;
         EXPECT_EQ(document.resolvePath(path), c.present) << c.path;
         EXPECT_EQ(path, c.resolved) << c.path;

@@ -90,7 +90,7 @@ class ScreeningWindow : public ::testing::Test {
   protected:
     ScreeningWindow() : program(services, files), form(tenday::mainWindow(program), services) {}
 
-    void load(std::vector<std::pair<std::int64_t, float>> rows) {
+    void load(const std::vector<std::pair<std::int64_t, float>>& rows) {
         int n = 0;
         for (auto [inflow, change] : rows) {
             const std::string code = std::to_string(600000 + n++);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/charset.h"
+#include "platform/win32/font_choice.h"
 #include "support/scripted_services.h"
 
 namespace kestrum::win32 {
@@ -245,7 +246,7 @@ TEST_F(FormWindowTest, ControlsSitAtTheDefinitionsPositionsScaledByTheWindowsDpi
         {"secondRadio", 100, 8, 24, 32},  // inside the frame
         {"resultList", 300, 110, 280, 200},
     };
-    const int dpi = window_->dpi();
+    const int dpi = window_->layoutDpi();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HWND native = control(c.name);
@@ -309,6 +310,12 @@ TEST_F(FormWindowTest, AToolTipIsAddedOnceAndFollowsItsText) {
     tool.lpszText = text;
     SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
     EXPECT_EQ(std::wstring(text), L"已导入：阶段统计");
+    // Drawn in a face that has its glyphs: the system's tip font may have no Chinese ones.
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(missingGlyphs(dc, reinterpret_cast<HFONT>(SendMessageW(tips, WM_GETFONT, 0, 0)),
+                            std::wstring(text)),
+              0u);
+    DeleteDC(dc);
 }
 
 // What is in the thread's queue, delivered the way the program's message loops do.

@@ -15,6 +15,13 @@
 //   window_probe rows TITLE INDEX        prints the row count of the window's INDEX-th list
 //   window_probe clipboard FILE          puts the text of a UTF-8 file on the clipboard
 //   window_probe save TITLE PATH         types PATH into the file dialog TITLE and confirms it
+//   window_probe copyedit TITLE FILE     selects all of the window's edit box, copies it, and
+//                                        writes the clipboard's text to FILE as UTF-8
+//   window_probe key TITLE F5            presses and releases the key in the window
+//   window_probe showing TITLE TEXT      exit 0 while a control of the window shows a text that
+//                                        starts with TEXT, 1 when none does
+//   window_probe listrect TITLE INDEX    prints the inside of the INDEX-th list on the screen:
+//                                        left top width height
 //
 // Titles, captions and paths come as the command line's own (wide) text.
 #include <windows.h>
@@ -96,14 +103,21 @@ bool waitFor(const std::wstring& title, double seconds, bool present) {
     return false;
 }
 
+// Whether a control of the window shows a text that starts with `text`.
+bool showsText(HWND window, const std::wstring& text) {
+    for (HWND child : descendants(window)) {
+        if (textOf(child).rfind(text, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool waitForText(HWND window, const std::wstring& text, double seconds) {
     const auto until = std::chrono::steady_clock::now() +
                        std::chrono::milliseconds(static_cast<int>(seconds * 1000));
     while (std::chrono::steady_clock::now() < until) {
-        for (HWND child : descendants(window)) {
-            if (textOf(child).rfind(text, 0) == 0)
-                return true;
-        }
+        if (showsText(window, text))
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -197,6 +211,73 @@ int save(HWND dialog, const std::wstring& path) {
     return 0;
 }
 
+HWND childOfClass(HWND window, const std::wstring& wanted, int index) {
+    int seen = 0;
+    for (HWND child : descendants(window)) {
+        wchar_t className[64] = {};
+        GetClassNameW(child, className, 64);
+        if (_wcsicmp(className, wanted.c_str()) == 0 && seen++ == index)
+            return child;
+    }
+    return nullptr;
+}
+
+std::string utf8(const std::wstring& text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                        length, nullptr, nullptr);
+    return bytes;
+}
+
+// As a user copies a text box's content out: select all, copy; then the clipboard's text.
+int copyEdit(HWND window, const wchar_t* path) {
+    HWND edit = childOfClass(window, L"Edit", 0);
+    if (!edit)
+        return 1;
+    SendMessageTimeoutW(edit, EM_SETSEL, 0, -1, SMTO_BLOCK, 10000, nullptr);
+    SendMessageTimeoutW(edit, WM_COPY, 0, 0, SMTO_BLOCK, 10000, nullptr);
+    std::wstring text;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto* characters = static_cast<const wchar_t*>(GlobalLock(data))) {
+                    text = characters;
+                    GlobalUnlock(data);
+                }
+            }
+            CloseClipboard();
+            break;
+        }
+        Sleep(20);
+    }
+    std::ofstream(path, std::ios::binary) << utf8(text);
+    return 0;
+}
+
+int pressKey(HWND window, const std::wstring& key) {
+    if (key != L"F5")
+        return 2;
+    // Posted, as the keyboard posts it, to the window the key goes to.
+    return PostMessageW(window, WM_KEYDOWN, VK_F5, 1) &&
+                   PostMessageW(window, WM_KEYUP, VK_F5, static_cast<LPARAM>(0xC0000001))
+               ? 0
+               : 1;
+}
+
+int listRect(HWND window, int index) {
+    HWND list = childOfClass(window, L"SysListView32", index);
+    if (!list)
+        return 1;
+    RECT inside = {};
+    GetClientRect(list, &inside);
+    MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&inside), 2);
+    std::printf("%ld %ld %ld %ld\n", inside.left, inside.top, inside.right - inside.left,
+                inside.bottom - inside.top);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -223,6 +304,14 @@ int wmain(int argc, wchar_t** argv) {
         return press(window, argv[3], command == L"rightpress", command != L"presslater");
     if (command == L"rows")
         return rows(window, _wtoi(argv[3]));
+    if (command == L"copyedit")
+        return copyEdit(window, argv[3]);
+    if (command == L"key")
+        return pressKey(window, argv[3]);
+    if (command == L"showing")
+        return showsText(window, argv[3]) ? 0 : 1;
+    if (command == L"listrect")
+        return listRect(window, _wtoi(argv[3]));
     if (command == L"waittext")
         return waitForText(window, argv[3], argc > 4 ? _wtof(argv[4]) : 10) ? 0 : 1;
     if (command == L"save")

@@ -26,7 +26,7 @@ struct Colour {
 
 class Canvas {
   public:
-    Canvas() : pixels_(kWidth * kHeight, Colour{0, 0, 0, 0}) {}
+    Canvas() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, Colour{0, 0, 0, 0}) {}
 
     // Blends a colour over the pixel with the given coverage (0..1).
     void blend(int x, int y, Colour c, double coverage) {
@@ -85,7 +85,7 @@ class Canvas {
 
     std::vector<std::uint8_t> rgba() const {
         std::vector<std::uint8_t> raw;
-        raw.reserve(kWidth * 4 * kHeight);
+        raw.reserve(static_cast<std::size_t>(kWidth) * 4 * kHeight);
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const Colour& p = pixels_[y * kWidth + x];

@@ -125,7 +125,7 @@ std::vector<Stock> market() {
             utf8Name += syllables[random.below(static_cast<int>(syllables.size()))];
         utf8Name += endings[random.below(static_cast<int>(endings.size()))];
         if (random.chance(0.03))
-            utf8Name = "ST" + utf8Name;
+            utf8Name.insert(0, "ST");
         stock.name = gbk(utf8Name);
         stock.suspended = random.chance(0.015);
         stock.price = std::exp(random.between(std::log(1.5), std::log(300.0)));
