@@ -24,6 +24,7 @@
 #include <string>
 
 #include "bench/event_loop_gap_meter.h"
+#include "bench/timed_qt_services.h"
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "daily/main_window.h"
@@ -40,23 +41,14 @@ namespace ids = kestrum::daily::ids;
 
 // Answers every open dialog with the next path set by the benchmark, and times the work the
 // worker hands to the user-interface thread.
-class AnsweringQtServices : public QtServices {
+class AnsweringQtServices : public TimedQtServices {
   public:
     std::string runFileDialog(const FileDialogRequest& request) override {
         if (request.chosenPaths != nullptr)
             *request.chosenPaths = {answer};
         return answer;
     }
-    void runOnUiThread(const std::function<void()>& work) override {
-        QtServices::runOnUiThread([this, &work] {
-            QElapsedTimer timer;
-            timer.start();
-            work();
-            longestHandOverMs = std::max(longestHandOverMs, timer.nsecsElapsed() / 1e6);
-        });
-    }
     std::string answer;
-    double longestHandOverMs = 0;
 };
 
 // Resident memory of this process in bytes: now, and at its peak since the last reset.
