@@ -3,8 +3,10 @@
 //
 // Beyond not crashing: the sort is a permutation, orders the range, leaves the rest alone,
 // and on small ranges matches a plain recursive quicksort draw for draw as long as that one
-// stays within the depth at which the sort turns to merge sorting. With eight key values that
-// depth is reached only through NaNs, each of which costs one partition.
+// stays within the depth at which the sort turns to merge sorting. With eight key values a
+// path of partitions holds at most eight between two NaN pivots: each NaN costs its own
+// partition, and the range after it has no known smallest key, so the eight values may each
+// cost one again. Deeper than 9 per NaN + 8 a range may be merge sorted instead.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -106,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(sorted[i - 1].key <= sorted[i].key);
     }
 
-    const bool withinDepth = byCount || nansInRange + 9 < columnSortDepthLimit(end - first + 1);
+    const bool withinDepth = byCount || 9 * nansInRange + 8 < columnSortDepthLimit(end - first + 1);
     if (first < end && end - first < 600 && withinDepth) {
         std::vector<Row> plain = rows;
         const std::uint32_t plainState = fromFirstDraw([&] {
