@@ -94,5 +94,45 @@ TEST_F(Win32FileSystemTest, LargeFileRoundTrips) {
     EXPECT_EQ(readWhole(path), bytes);
 }
 
+// A folder, a device and a pipe (with a server that never writes) are refused at once, not
+// waited on; a file over the limit is refused with its size, one at the limit is read.
+TEST_F(Win32FileSystemTest, ReadsOnlyRegularFilesWithinTheLimit) {
+    const std::wstring pipeName =
+        L"\\\\.\\pipe\\kestrum_read_test_" + std::to_wstring(GetCurrentProcessId());
+    HANDLE server = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096,
+                                     4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    std::string pipePath;
+    for (const wchar_t c : pipeName)
+        pipePath += static_cast<char>(c);
+    const std::string folder = folder_.utf8Path();
+    const std::string table = folder + "\\table.txt";
+    ASSERT_TRUE(files_.writeFile(table, std::string(1000, 'x')));
+
+    struct Case {
+        const char* name;
+        std::string path;
+        std::uint64_t limit;
+        FileBytes::Refusal refusal;
+    };
+    const Case cases[] = {
+        {"folder", folder, 1 << 20, FileBytes::Refusal::NotRegularFile},
+        {"device NUL", "NUL", 1 << 20, FileBytes::Refusal::NotRegularFile},
+        {"pipe without a writer", pipePath, 1 << 20, FileBytes::Refusal::NotRegularFile},
+        {"missing", folder + "\\missing.txt", 1 << 20, FileBytes::Refusal::Unreadable},
+        {"one byte over", table, 999, FileBytes::Refusal::TooLarge},
+        {"at the limit", table, 1000, FileBytes::Refusal::None},
+    };
+    for (const Case& c : cases) {
+        const FileBytes read = files_.readRegularFile(c.path, c.limit, nullptr);
+        EXPECT_EQ(read.refusal, c.refusal) << c.name;
+        EXPECT_EQ(read.bytes.has_value(), c.refusal == FileBytes::Refusal::None) << c.name;
+        if (c.refusal == FileBytes::Refusal::TooLarge || c.refusal == FileBytes::Refusal::None) {
+            EXPECT_EQ(read.size, 1000u) << c.name;
+        }
+    }
+    CloseHandle(server);
+}
+
 }  // namespace
 }  // namespace kestrum
