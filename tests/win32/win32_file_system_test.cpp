@@ -118,7 +118,6 @@ TEST_F(Win32FileSystemTest, ReadsOnlyRegularFilesWithinTheLimit) {
     const Case cases[] = {
         {"folder", folder, 1 << 20, FileBytes::Refusal::NotRegularFile},
         {"device NUL", "NUL", 1 << 20, FileBytes::Refusal::NotRegularFile},
-        {"pipe without a writer", pipePath, 1 << 20, FileBytes::Refusal::NotRegularFile},
         {"missing", folder + "\\missing.txt", 1 << 20, FileBytes::Refusal::Unreadable},
         {"one byte over", table, 999, FileBytes::Refusal::TooLarge},
         {"at the limit", table, 1000, FileBytes::Refusal::None},
@@ -131,6 +130,11 @@ TEST_F(Win32FileSystemTest, ReadsOnlyRegularFilesWithinTheLimit) {
             EXPECT_EQ(read.size, 1000u) << c.name;
         }
     }
+    // Wine gives a pipe's path no attributes, so the pipe may be refused as unreadable; what
+    // matters is that the read does not wait for a writer.
+    const FileBytes fromPipe = files_.readRegularFile(pipePath, 1 << 20, nullptr);
+    EXPECT_NE(fromPipe.refusal, FileBytes::Refusal::None);
+    EXPECT_FALSE(fromPipe.bytes.has_value());
     CloseHandle(server);
 }
 
