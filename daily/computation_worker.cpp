@@ -73,18 +73,20 @@ void ComputationWorker::close() {
     channel_->cancellation.cancel();
     std::unique_lock lock(channel_->mutex);
     channel_->closed = true;
-    if (channel_->handing) {
-        // Either it waits for this thread to take its hand-over, which would now do nothing
-        // (waiting for it here would never end), or the hand-over has run and the worker only
-        // frees what it was given: neither touches the program's state again.
+    if (channel_->handing && !channel_->handedOver) {
+        // It waits for this thread to take its hand-over, which would now do nothing; waiting
+        // for it here would never end.
         lock.unlock();
         if (thread_.joinable())
             thread_.detach();
     } else {
+        // Once finished, the worker touches neither the services nor the program again: what
+        // is left is freeing what it was given (a huge result's old records and rows), which it
+        // does on its own, off this thread.
         channel_->changed.wait(lock, [this] { return channel_->finished; });
         lock.unlock();
         if (thread_.joinable())
-            thread_.join();
+            thread_.detach();
     }
     channel_.reset();
 }
