@@ -50,6 +50,7 @@ class VirtualDisplay {
                                               "0",    "1600x1000x24", "-br", "-nolisten",
                                               "tcp",  "-noreset"};
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -112,6 +113,7 @@ class Watcher {
                 environment.push_back(entry);
         }
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (std::string& entry : environment)
             envp.push_back(entry.data());
         envp.push_back(nullptr);

@@ -43,10 +43,11 @@ float cutToHundredths(float quotient) {
         places -= magnitude >= decade ? 1 : 0;
     const auto digits = static_cast<std::int64_t>(std::llround(magnitude * kPowers[places]));
     // What the text cut to two decimals reads as, correctly rounded like reading that text.
-    const double cut =
-        places <= 2
-            ? static_cast<double>(digits) / kPowers[places]
-            : static_cast<double>(digits / static_cast<std::int64_t>(kPowers[places - 2])) / 100.0;
+    // Beyond two places the digits are cut in whole numbers: hundredths kept.
+    const std::int64_t hundredths =
+        places <= 2 ? 0 : digits / static_cast<std::int64_t>(kPowers[places - 2]);
+    const double cut = places <= 2 ? static_cast<double>(digits) / kPowers[places]
+                                   : static_cast<double>(hundredths) / 100.0;
     return static_cast<float>(rounded < 0 ? -cut : cut);
 }
 

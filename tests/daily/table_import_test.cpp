@@ -284,9 +284,12 @@ TEST_F(TableImport, UnicodeTablesGiveTheSameExportAsGbk) {
         const auto [unicodeStatus, unicodeExport] = computeAndExport(c.flow, c.period);
         EXPECT_EQ(unicodeExport, gbkExport) << c.name;
         const std::string note = c.note;
-        EXPECT_EQ(unicodeStatus, "资金流向：已导入 5500 行" + note + "；阶段统计：已导入 5441 行" +
-                                     note + "；盈利预测：已导入 5434 行")
-            << c.name;
+        std::string expected = "资金流向：已导入 5500 行";
+        expected += note;
+        expected += "；阶段统计：已导入 5441 行";
+        expected += note;
+        expected += "；盈利预测：已导入 5434 行";
+        EXPECT_EQ(unicodeStatus, expected) << c.name;
     }
 }
 
