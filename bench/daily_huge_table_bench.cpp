@@ -5,7 +5,13 @@
 //
 // Printed per case: import_ms, compute_ms, max_ui_gap_ms (the longest time the event loop did
 // not turn during the computation), peak_mb (the process's peak resident memory above what it
-// held before the case) and peak_per_text (that peak over the table's size).
+// held before the case) and peak_per_text (that peak over the table's size); then, for a second
+// "计算" on the same window, whose hand-over replaces the first one's records and rows,
+// recompute_max_ui_gap_ms; and close_ms, the time the window's close takes when it comes
+// during a third "计算" (the longest of closes at several moments of it: the worker must stop).
+// click_ms and hand_over_ms: the longest the click on "计算" and the worker's hand-over held
+// the user-interface thread. The *_cpu_ms gaps count the user-interface thread's processor time
+// only, which other work on a busy machine does not lengthen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,9 +20,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "bench/event_loop_gap_meter.h"
+#include "bench/timed_qt_services.h"
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "daily/main_window.h"
@@ -31,8 +39,9 @@ namespace {
 using namespace kestrum;
 namespace ids = kestrum::daily::ids;
 
-// Answers every open dialog with the next path set by the benchmark.
-class AnsweringQtServices : public QtServices {
+// Answers every open dialog with the next path set by the benchmark, and times the work the
+// worker hands to the user-interface thread.
+class AnsweringQtServices : public TimedQtServices {
   public:
     std::string runFileDialog(const FileDialogRequest& request) override {
         if (request.chosenPaths != nullptr)
@@ -97,6 +106,12 @@ void importAndCompute(benchmark::State& state, AnsweringQtServices& services,
     double importMs = 0;
     double computeMs = 0;
     double maxGapMs = 0;
+    double recomputeMaxGapMs = 0;
+    double maxGapCpuMs = 0;
+    double recomputeMaxGapCpuMs = 0;
+    double clickMs = 0;
+    double closeMs = 0;
+    int closeAfterMs = 0;
     long long peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -133,6 +148,7 @@ void importAndCompute(benchmark::State& state, AnsweringQtServices& services,
             gaps.start();
             timer.restart();
             form.press(ids::computeLabel);
+            clickMs = std::max(clickMs, timer.nsecsElapsed() / 1e6);
             while (!form.control(ids::computeLabel).isEnabled())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             widget.repaint();
@@ -140,11 +156,33 @@ void importAndCompute(benchmark::State& state, AnsweringQtServices& services,
             computeMs = std::max(computeMs, timer.nsecsElapsed() / 1e6);
             gaps.stop();
             maxGapMs = std::max(maxGapMs, gaps.maxGapMs);
+            maxGapCpuMs = std::max(maxGapCpuMs, gaps.maxGapCpuMs);
             peak = std::max(peak, peakResidentBytes() - before);
 
             state.PauseTiming();
+            EventLoopGapMeter recomputeGaps;
+            recomputeGaps.start();
+            form.press(ids::computeLabel);
+            while (!form.control(ids::computeLabel).isEnabled())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            widget.repaint();
+            QApplication::processEvents();
+            recomputeGaps.stop();
+            recomputeMaxGapMs = std::max(recomputeMaxGapMs, recomputeGaps.maxGapMs);
+            recomputeMaxGapCpuMs = std::max(recomputeMaxGapCpuMs, recomputeGaps.maxGapCpuMs);
+
+            // Closed some way into a third computation.
+            form.press(ids::computeLabel);
+            QElapsedTimer into;
+            into.start();
+            while (into.elapsed() < closeAfterMs)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            closeAfterMs = closeAfterMs * 3 + 400;
+            QElapsedTimer closing;
+            closing.start();
             services.unregisterWindow(form);
             form.fireDestroying();
+            closeMs = std::max(closeMs, closing.nsecsElapsed() / 1e6);
         }
         files.reset();
         state.ResumeTiming();
@@ -152,6 +190,12 @@ void importAndCompute(benchmark::State& state, AnsweringQtServices& services,
     state.counters["import_ms"] = importMs;
     state.counters["compute_ms"] = computeMs;
     state.counters["max_ui_gap_ms"] = maxGapMs;
+    state.counters["recompute_max_ui_gap_ms"] = recomputeMaxGapMs;
+    state.counters["max_ui_gap_cpu_ms"] = maxGapCpuMs;
+    state.counters["recompute_max_ui_gap_cpu_ms"] = recomputeMaxGapCpuMs;
+    state.counters["close_ms"] = closeMs;
+    state.counters["click_ms"] = clickMs;
+    state.counters["hand_over_ms"] = services.longestHandOverMs;
     state.counters["table_mb"] = static_cast<double>(table.size()) / 1e6;
     state.counters["peak_mb"] = static_cast<double>(peak) / 1e6;
     state.counters["peak_per_text"] = static_cast<double>(peak) / static_cast<double>(table.size());
@@ -181,7 +225,7 @@ int main(int argc, char** argv) {
                                      })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->Iterations(2);
+            ->Iterations(3);
     }
 
     benchmark::Initialize(&argc, argv);

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "bench/event_loop_gap_meter.h"
+#include "bench/timed_qt_services.h"
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "daily/main_window.h"
@@ -36,20 +37,6 @@ std::vector<ResultRowTexts> wholeMarketRows() {
         rows.push_back(resultRowTexts(record));
     return rows;
 }
-
-// Times the hand-overs the worker has run on the user-interface thread.
-class TimedQtServices : public QtServices {
-  public:
-    void runOnUiThread(const std::function<void()>& work) override {
-        QtServices::runOnUiThread([this, &work] {
-            QElapsedTimer timer;
-            timer.start();
-            work();
-            longestHandOverMs = std::max(longestHandOverMs, timer.nsecsElapsed() / 1e6);
-        });
-    }
-    double longestHandOverMs = 0;
-};
 
 struct ShownDailyWindow {
     explicit ShownDailyWindow(QtServices& services)

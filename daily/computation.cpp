@@ -1,25 +1,25 @@
 #include "daily/computation.h"
 
+#include "common/cancellation.h"
 #include "daily/table_join.h"
 
 namespace kestrum {
 
-ComputationOutcome computeOutcome(const ComputationInput& input,
-                                  const std::atomic<bool>* stopRequested) {
+ComputationOutcome computeOutcome(const ComputationInput& input, const Cancellation* cancellation) {
+    auto cancelled = [cancellation] {
+        return cancellation != nullptr && cancellation->cancelled();
+    };
     ComputationOutcome outcome;
-    parseFundFlowTable(input.fundFlowText, outcome.fundFlowRecords);
-    mergePeriodStatsTable(input.periodStatsText, outcome.fundFlowRecords);
-    mergeProfitForecastTable(input.profitForecastText, outcome.fundFlowRecords);
-    if (outcome.fundFlowRecords.size() < kMinimumFundFlowRecords)
+    joinTables(input.fundFlowText.get(), input.periodStatsText.get(),
+               input.profitForecastText.get(), outcome.fundFlowRecords, cancellation);
+    if (outcome.fundFlowRecords.size() < kMinimumFundFlowRecords || cancelled())
         return outcome;
     outcome.screened = true;
     outcome.resultRecords = screenRecords(outcome.fundFlowRecords, input.range);
-    // All keys equal makes this sort quadratic; a huge table must not hold the program.
+    // A huge table takes a while to sort; a close must not wait for it.
     sortByTwentyDayChange(outcome.resultRecords, 1,
-                          static_cast<std::int64_t>(outcome.resultRecords.size()), [stopRequested] {
-                              return stopRequested == nullptr ||
-                                     !stopRequested->load(std::memory_order_relaxed);
-                          });
+                          static_cast<std::int64_t>(outcome.resultRecords.size()),
+                          [&cancelled] { return !cancelled(); });
     return outcome;
 }
 

@@ -2,18 +2,20 @@
 // twenty-day change. Pure; the worker thread runs it on copies of the inputs.
 #pragma once
 
-#include <atomic>
 #include <string>
 
 #include "daily/daily_record.h"
 #include "daily/screening.h"
+#include "daily/shared_text.h"
 
 namespace kestrum {
 
+class Cancellation;
+
 struct ComputationInput {
-    std::string fundFlowText;
-    std::string periodStatsText;
-    std::string profitForecastText;
+    SharedText fundFlowText;
+    SharedText periodStatsText;
+    SharedText profitForecastText;
     TwentyDayRange range = TwentyDayRange::None;
 };
 
@@ -25,9 +27,10 @@ struct ComputationOutcome {
                                      // when nothing was screened
 };
 
-// The sort draws its pivots from the calling thread's generator. When `stopRequested` turns
-// true the sort is abandoned and the outcome is incomplete (nobody wants it any more).
+// The sort draws its pivots from the calling thread's generator. Once a given cancellation is
+// cancelled every step ends within a few thousand rows and the outcome is incomplete (nobody
+// wants it any more).
 ComputationOutcome computeOutcome(const ComputationInput& input,
-                                  const std::atomic<bool>* stopRequested = nullptr);
+                                  const Cancellation* cancellation = nullptr);
 
 }  // namespace kestrum

@@ -1,8 +1,10 @@
 #include "daily/computation_handlers.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "common/cancellation.h"
 #include "common/charset.h"
 #include "common/form/form.h"
 #include "common/form/services.h"
@@ -25,10 +27,15 @@ TwentyDayRange chosenRange(const Form& form) {
     return TwentyDayRange::None;
 }
 
-// What the worker hands to the user-interface thread: the records and the list texts.
+// What the worker hands to the user-interface thread, the records and the list texts, and
+// what the user-interface thread hands back for the worker to free: the records and rows the
+// new ones replace, which for a huge table take long to free.
 struct FinishedComputation {
     ComputationOutcome outcome;
     std::vector<ResultRowTexts> rows;
+    DailyRecordTable replacedFundFlowRecords;
+    DailyRecordTable replacedResultRecords;
+    std::vector<ResultRowTexts> replacedRows;
 };
 
 void backToIdle(Form& form) {
@@ -41,11 +48,27 @@ void backToIdle(Form& form) {
 // restore its caption, in that order. A computation that screened nothing leaves an empty
 // result, so that neither a heading click nor an export brings back an earlier one.
 void finishComputation(DailyProgram& program, Form& form, FinishedComputation& finished) {
-    program.fundFlowRecords = std::move(finished.outcome.fundFlowRecords);
-    program.resultRecords = std::move(finished.outcome.resultRecords);
+    finished.replacedFundFlowRecords =
+        std::exchange(program.fundFlowRecords, std::move(finished.outcome.fundFlowRecords));
+    finished.replacedResultRecords =
+        std::exchange(program.resultRecords, std::move(finished.outcome.resultRecords));
     if (finished.outcome.screened)
-        showResultRows(form, std::move(finished.rows));
+        finished.replacedRows = showResultRows(form, std::move(finished.rows));
     backToIdle(form);
+}
+
+// The list texts of the records, made off the user-interface thread; given up (incomplete)
+// once the computation is cancelled.
+std::vector<ResultRowTexts> rowTexts(const DailyRecordTable& records,
+                                     const Cancellation& cancellation) {
+    std::vector<ResultRowTexts> rows;
+    rows.reserve(records.size());
+    for (const DailyRecord& record : records) {
+        if (rows.size() % 4096 == 0 && cancellation.cancelled())
+            break;
+        rows.push_back(resultRowTexts(record));
+    }
+    return rows;
 }
 
 }  // namespace
@@ -60,21 +83,21 @@ void startComputation(DailyProgram& program, Form& form) {
     }
     Control& label = form.control(ids::computeLabel);
     label.setEnabled(false);
-    form.control(ids::resultList).clearRows();
+    // The rows the list showed are freed by the worker.
+    std::vector<ResultRowTexts> clearedRows = form.control(ids::resultList).clearRows();
     label.setCaption(gbk("   计算..."));
 
     ComputationInput input{program.fundFlowText, program.periodStatsText,
                            program.profitForecastText, chosenRange(form)};
-    auto work = [input = std::move(input), &program,
-                 &form](const std::atomic<bool>& stopRequested) -> std::function<void()> {
+    auto work = [input = std::move(input), clearedRows = std::move(clearedRows), &program,
+                 &form](const Cancellation& cancellation) mutable -> std::function<void()> {
+        clearedRows = {};
         // On the fresh worker thread: its pivot generator starts at 1 every time.
         auto finished = std::make_shared<FinishedComputation>();
-        finished->outcome = computeOutcome(input, &stopRequested);
-        if (finished->outcome.screened) {
-            finished->rows.reserve(finished->outcome.resultRecords.size());
-            for (const DailyRecord& record : finished->outcome.resultRecords)
-                finished->rows.push_back(resultRowTexts(record));
-        }
+        finished->outcome = computeOutcome(input, &cancellation);
+        if (finished->outcome.screened)
+            finished->rows = rowTexts(finished->outcome.resultRecords, cancellation);
+        // `finished` is last let go of on this thread, with what the hand-over put into it.
         return [finished, &program, &form] { finishComputation(program, form, *finished); };
     };
     if (!program.worker.start(program.services, std::move(work))) {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "common/cancellation.h"
 #include "common/form/services.h"
 
 namespace kestrum {
@@ -16,7 +17,7 @@ struct ComputationWorker::Channel {
     bool handing = false;     // the worker has passed its hand-over to the user-interface thread
     bool handedOver = false;  // the user-interface thread has taken it
     bool finished = false;    // the worker has nothing left to do
-    std::atomic<bool> stopRequested{false};
+    Cancellation cancellation;
 };
 
 ComputationWorker::ComputationWorker()
@@ -31,7 +32,7 @@ bool ComputationWorker::start(Services& services, Work work) {
     close();
     auto channel = std::make_shared<Channel>();
     auto body = [channel, &services, work = std::move(work)] {
-        const std::function<void()> handOver = work(channel->stopRequested);
+        const std::function<void()> handOver = work(channel->cancellation);
         {
             std::lock_guard lock(channel->mutex);
             if (channel->closed) {
@@ -69,7 +70,7 @@ bool ComputationWorker::start(Services& services, Work work) {
 void ComputationWorker::close() {
     if (!channel_)
         return;
-    channel_->stopRequested = true;
+    channel_->cancellation.cancel();
     std::unique_lock lock(channel_->mutex);
     channel_->closed = true;
     if (channel_->handing && !channel_->handedOver) {
@@ -79,10 +80,13 @@ void ComputationWorker::close() {
         if (thread_.joinable())
             thread_.detach();
     } else {
+        // Once finished, the worker touches neither the services nor the program again: what
+        // is left is freeing what it was given (a huge result's old records and rows), which it
+        // does on its own, off this thread.
         channel_->changed.wait(lock, [this] { return channel_->finished; });
         lock.unlock();
         if (thread_.joinable())
-            thread_.join();
+            thread_.detach();
     }
     channel_.reset();
 }

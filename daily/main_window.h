@@ -9,6 +9,7 @@
 #include "common/program/program_base.h"
 #include "daily/computation_worker.h"
 #include "daily/daily_record.h"
+#include "daily/shared_text.h"
 
 namespace kestrum {
 
@@ -21,10 +22,10 @@ namespace daily {
 struct DailyProgram : ProgramBase {
     DailyProgram(Services& services, FileSystem& files);
 
-    // The three imported tables, GBK, empty until imported.
-    std::string fundFlowText;
-    std::string periodStatsText;
-    std::string profitForecastText;
+    // The three imported tables, GBK, empty until imported; shared with the computations.
+    SharedText fundFlowText;
+    SharedText periodStatsText;
+    SharedText profitForecastText;
     // Where the open dialog starts once an installed program has opened a table: that
     // table's folder. Empty until then, and always in the portable layout.
     std::string lastOpenFolder;

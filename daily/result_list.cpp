@@ -23,8 +23,8 @@ void showResultRecords(Form& form, const DailyRecordTable& table) {
     showResultRows(form, std::move(rows));
 }
 
-void showResultRows(Form& form, std::vector<ResultRowTexts> rows) {
-    form.control(ids::resultList).replaceRows(std::move(rows));
+std::vector<ResultRowTexts> showResultRows(Form& form, std::vector<ResultRowTexts> rows) {
+    return form.control(ids::resultList).replaceRows(std::move(rows));
 }
 
 void onTwentyDayChangeHeadingPressed(DailyProgram& program, Form& form) {

@@ -7,10 +7,12 @@
 // tooltip whether its table is in and how many rows it has.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "daily/shared_text.h"
 #include "daily/table_recognition.h"
 
 namespace kestrum {
@@ -23,15 +25,20 @@ struct DailyProgram;
 
 // More files than tables at once are refused.
 inline constexpr std::size_t kMostFilesAtOnce = 3;
+// A larger file, or clipboard text, is refused without being read: a whole market's table is
+// one or two megabytes, a million rows about 120.
+inline constexpr std::uint64_t kMostTableBytes = std::uint64_t{128} << 20;
 
 // The table text a DailyTable names, and the label that imports it.
-std::string& tableText(DailyProgram& program, DailyTable table);
+SharedText& tableText(DailyProgram& program, DailyTable table);
 std::string_view importLabel(DailyTable table);
 
 // Open dialog in the program's folder, filter "文本文件|*.txt", several files allowed. A
-// cancelled dialog changes nothing; otherwise each file's bytes up to the first zero byte,
-// recognised with `label`'s table as the one it was brought to. A table taken in (from a file
-// or the clipboard) has its line ends made CR LF, each once.
+// cancelled dialog changes nothing; otherwise each file's text (table_file_text.h),
+// recognised with `label`'s table as the one it was brought to. Only regular files up to
+// kMostTableBytes are read. Files are read and recognised off the user-interface thread, with
+// the window alive; a window closed meanwhile stops the reading and takes nothing. A table
+// taken in (from a file or the clipboard) has its line ends made CR LF, each once.
 void importTableFromFile(DailyProgram& program, Form& form, DailyTable label);
 
 // The clipboard's text, recognised the same way.

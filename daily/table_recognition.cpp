@@ -138,7 +138,7 @@ bool isUtf8Text(std::string_view text) {
     return beyondAscii;
 }
 
-TableRecognition recogniseGbk(std::string_view text, std::optional<DailyTable> broughtTo) {
+TableRecognition recogniseGbk(std::string text, std::optional<DailyTable> broughtTo) {
     TableRecognition result;
     const HeadingVerdict heading = readHeading(text);
     if (heading.named.size() == 1) {
@@ -155,7 +155,7 @@ TableRecognition recogniseGbk(std::string_view text, std::optional<DailyTable> b
         result.table = broughtTo;
     }
     if (result.table)
-        result.text = std::string(text);
+        result.text = std::move(text);
     return result;
 }
 
@@ -165,14 +165,14 @@ std::string tableCaption(DailyTable table) {
     return gbk(layoutOf(table).caption);
 }
 
-TableRecognition recogniseTable(std::string_view text, std::optional<DailyTable> broughtTo) {
+TableRecognition recogniseTable(std::string text, std::optional<DailyTable> broughtTo) {
     if (text.empty()) {
         TableRecognition empty;
         empty.refusal = gbk("没有内容");
         return empty;
     }
     if (readHeading(text).named.empty()) {
-        std::string_view utf8 = text;
+        std::string_view utf8(text);
         const bool byteOrderMark = utf8.starts_with("\xEF\xBB\xBF");
         if (byteOrderMark)
             utf8.remove_prefix(3);
@@ -183,7 +183,7 @@ TableRecognition recogniseTable(std::string_view text, std::optional<DailyTable>
                 return converted;
         }
     }
-    return recogniseGbk(text, broughtTo);
+    return recogniseGbk(std::move(text), broughtTo);
 }
 
 std::size_t tableRowCount(std::string_view text, DailyTable table) {

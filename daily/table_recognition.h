@@ -31,7 +31,7 @@ struct TableRecognition {
 // at least as many fields as that table reads and a stock code (six digits) in column 2.
 // A text in UTF-8 (valid UTF-8 with other than ASCII in it, an optional byte-order mark) whose
 // GBK form is recognised is taken in its GBK form.
-TableRecognition recogniseTable(std::string_view text, std::optional<DailyTable> broughtTo);
+TableRecognition recogniseTable(std::string text, std::optional<DailyTable> broughtTo);
 
 // The data lines the computation will read: those with enough fields for the table.
 std::size_t tableRowCount(std::string_view text, DailyTable table);

@@ -2,7 +2,11 @@
 // keys are common; one byte value stands for NaN), and the range to sort.
 //
 // Beyond not crashing: the sort is a permutation, orders the range, leaves the rest alone,
-// and on small ranges matches a plain recursive quicksort draw for draw.
+// and on small ranges matches a plain recursive quicksort draw for draw as long as that one
+// stays within the depth at which the sort turns to merge sorting. With eight key values a
+// path of partitions holds at most eight between two NaN pivots: each NaN costs its own
+// partition, and the range after it has no known smallest key, so the eight values may each
+// cost one again. Deeper than 9 per NaN + 8 a range may be merge sorted instead.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -91,8 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Ordered. NaN compares with nothing, so float keys are checked only without one.
     bool anyNan = false;
-    for (const Row& row : rows)
-        anyNan = anyNan || std::isnan(row.key);
+    std::int64_t nansInRange = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        anyNan = anyNan || std::isnan(rows[i].key);
+        if (std::isnan(rows[i].key) && i + 1 >= first && i + 1 <= end)
+            ++nansInRange;
+    }
     for (std::int64_t i = first; i < end; ++i) {
         if (byCount)
             FUZZ_CHECK(sorted[i - 1].count >= sorted[i].count);
@@ -100,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(sorted[i - 1].key <= sorted[i].key);
     }
 
-    if (first < end && end - first < 600) {
+    const bool withinDepth = byCount || 9 * nansInRange + 8 < columnSortDepthLimit(end - first + 1);
+    if (first < end && end - first < 600 && withinDepth) {
         std::vector<Row> plain = rows;
         const std::uint32_t plainState = fromFirstDraw([&] {
             if (byCount)

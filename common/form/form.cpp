@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "common/charset.h"
 #include "common/form/services.h"
@@ -70,10 +71,11 @@ void Control::setText(std::string text) {
     changed(ControlChange::EditText);
 }
 
-void Control::clearRows() {
-    rows_.clear();
+std::vector<ListRow> Control::clearRows() {
+    std::vector<ListRow> removed = std::exchange(rows_, {});
     rowStyles_.clear();
     changed(ControlChange::RowsCleared);
+    return removed;
 }
 
 int Control::appendRow() {
@@ -98,12 +100,13 @@ const std::string& Control::cell(int row, int column) const {
     return rows_[row][column];
 }
 
-void Control::replaceRows(std::vector<ListRow> rows) {
+std::vector<ListRow> Control::replaceRows(std::vector<ListRow> rows) {
     for (ListRow& row : rows)
         row.resize(definition_->columns.size());
-    rows_ = std::move(rows);
+    std::vector<ListRow> replaced = std::exchange(rows_, std::move(rows));
     rowStyles_.clear();
     changed(ControlChange::RowsReplaced);
+    return replaced;
 }
 
 void Control::setRowStyle(int row, RowStyle style) {

@@ -94,15 +94,17 @@ class Control {
     // defined columns is ignored on writing and reads as the empty text.
     int rowCount() const { return static_cast<int>(rows_.size()); }
     int columnCount() const { return static_cast<int>(definition_->columns.size()); }
-    void clearRows();
+    // Returns the rows it removed, for a caller that frees many of them elsewhere.
+    std::vector<ListRow> clearRows();
     int appendRow();  // returns the new row's index
     void setCell(int row, int column, std::string text);
     const std::string& cell(int row, int column) const;
     const std::vector<ListRow>& rows() const { return rows_; }
     // Every row replaced at once, each cut or padded to the defined columns: what clearRows
     // and then appendRow and setCell for each cell would leave, told as one change
-    // (RowsReplaced). A list of many thousand rows made elsewhere (on a worker) moves in whole.
-    void replaceRows(std::vector<ListRow> rows);
+    // (RowsReplaced). A list of many thousand rows made elsewhere (on a worker) moves in whole;
+    // the rows it held come back.
+    std::vector<ListRow> replaceRows(std::vector<ListRow> rows);
 
     // A row's own style; every row has none after the rows are cleared or replaced. A row
     // outside the rows is ignored on writing and reads as no style.

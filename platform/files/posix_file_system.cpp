@@ -4,22 +4,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "common/platform/temporary_file_name.h"
+#include "common/read_in_pieces.h"
 
 namespace kestrum {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// Closes a descriptor when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
 };
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // The file a write lands in: a symbolic link is followed, so that the link stays a link.
 std::string writeTarget(const std::string& path) {
@@ -134,18 +145,35 @@ bool PosixFileSystem::fileExists(const Utf8Path& path) {
     return std::filesystem::exists(path, error);
 }
 
-std::optional<std::string> PosixFileSystem::readFile(const Utf8Path& path) {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.append(buffer, got);
-    if (std::ferror(file.get()))
-        return std::nullopt;
-    return bytes;
+FileBytes PosixFileSystem::readRegularFile(const Utf8Path& path, std::uint64_t maxBytes,
+                                           const Cancellation* cancellation) {
+    // Looked at before the file is opened, since opening some devices already does something
+    // (a tape rewinds, a watchdog starts); a link is followed to what it names.
+    struct stat named {};
+    if (stat(path.c_str(), &named) != 0)
+        return refusedFile(FileBytes::Refusal::Unreadable);
+    if (!S_ISREG(named.st_mode))
+        return refusedFile(FileBytes::Refusal::NotRegularFile);
+    // Without O_NONBLOCK, opening a pipe waits for a writer: the path may have become one
+    // since it was looked at. What was opened is looked at again.
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0)
+        return refusedFile(FileBytes::Refusal::Unreadable);
+    struct stat opened {};
+    if (fstat(file.get(), &opened) != 0)
+        return refusedFile(FileBytes::Refusal::Unreadable);
+    if (!S_ISREG(opened.st_mode))
+        return refusedFile(FileBytes::Refusal::NotRegularFile);
+    return readInPieces(static_cast<std::uint64_t>(opened.st_size), maxBytes, cancellation,
+                        [&file](char* buffer, std::size_t count) -> std::optional<std::size_t> {
+                            for (;;) {
+                                const ssize_t got = read(file.get(), buffer, count);
+                                if (got >= 0)
+                                    return static_cast<std::size_t>(got);
+                                if (errno != EINTR)
+                                    return std::nullopt;
+                            }
+                        });
 }
 
 bool PosixFileSystem::writeFile(const Utf8Path& path, const std::string& bytes) {

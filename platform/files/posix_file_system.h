@@ -1,5 +1,5 @@
 // FileSystem on Linux: the program's folder from /proc/self/exe, the current directory from
-// std::filesystem, files through C stdio and POSIX calls. Paths are UTF-8, the system's own
+// std::filesystem, files through POSIX calls. Paths are UTF-8, the system's own
 // file names, and pass through unchanged.
 #pragma once
 
@@ -13,7 +13,8 @@ class PosixFileSystem : public FileSystem {
     Utf8Path currentDirectory() override;
     bool setCurrentDirectory(const Utf8Path& path) override;
     bool fileExists(const Utf8Path& path) override;
-    std::optional<std::string> readFile(const Utf8Path& path) override;
+    FileBytes readRegularFile(const Utf8Path& path, std::uint64_t maxBytes,
+                              const Cancellation* cancellation) override;
     bool writeFile(const Utf8Path& path, const std::string& bytes) override;
 };
 

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "common/platform/backend.h"
+#ifndef KESTRUM_BACKEND_WITHOUT_NETWORK
 #include "platform/curl/curl_transport.h"
+#endif
 #include "platform/files/install_probe.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/music/fluidsynth_midi_player.h"
@@ -21,8 +23,16 @@ class LinuxBackend : public Backend {
 
     Services& services() override { return application_.services(); }
     FileSystem& files() override { return files_; }
-    HttpTransportFactory httpTransports() override { return curlTransportFactory(); }
-    InstallLayout installLayout() override { return probeInstallLayout(files_.programFolder()); }
+    HttpTransportFactory httpTransports() override {
+#ifdef KESTRUM_BACKEND_WITHOUT_NETWORK
+        return {};
+#else
+        return curlTransportFactory();
+#endif
+    }
+    InstallLayout installLayout() override {
+        return probeInstallLayout(files_.programFolder());
+    }
 
     std::optional<std::string> environmentValue(const std::string& name) override {
         const char* value = std::getenv(name.c_str());
@@ -31,7 +41,9 @@ class LinuxBackend : public Backend {
         return std::string(value);
     }
 
-    int run(Form& mainForm) override { return application_.run(mainForm); }
+    int run(Form& mainForm) override {
+        return application_.run(mainForm);
+    }
 
   private:
     PosixFileSystem files_;

@@ -8,7 +8,8 @@ namespace kestrum {
 inline constexpr double kSynthGain = 0.6;
 
 // fluidsynth and ALSA report missing devices and files on stderr; the programs stay silent
-// instead.
+// instead. For the renderer, which links libfluidsynth; the player silences the library it
+// loads itself.
 void silenceAudioLogs();
 
 }  // namespace kestrum

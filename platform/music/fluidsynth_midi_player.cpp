@@ -1,31 +1,33 @@
 #include "platform/music/fluidsynth_midi_player.h"
 
-#include <fluidsynth.h>
-
 #include "platform/music/fluidsynth_common.h"
+#include "platform/music/fluidsynth_library.h"
 
 namespace kestrum {
 
 struct FluidSynthMidiPlayer::Engine {
+    const FluidSynthLibrary& fluid;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
     fluid_player_t* player = nullptr;
 
+    explicit Engine(const FluidSynthLibrary& library) : fluid(library) {}
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
     ~Engine() {
         if (driver)
-            delete_fluid_audio_driver(driver);
+            fluid.deleteAudioDriver(driver);
         if (synth)
-            delete_fluid_synth(synth);
+            fluid.deleteSynth(synth);
         if (settings)
-            delete_fluid_settings(settings);
+            fluid.deleteSettings(settings);
     }
 };
 
 FluidSynthMidiPlayer::FluidSynthMidiPlayer() : FluidSynthMidiPlayer(Options{}) {}
 
-FluidSynthMidiPlayer::FluidSynthMidiPlayer(Options options)
-    : options_(std::move(options)), thread_([this] { serveRequests(); }) {}
+FluidSynthMidiPlayer::FluidSynthMidiPlayer(Options options) : options_(std::move(options)) {}
 
 FluidSynthMidiPlayer::~FluidSynthMidiPlayer() {
     {
@@ -33,10 +35,16 @@ FluidSynthMidiPlayer::~FluidSynthMidiPlayer() {
         quitting_ = true;
     }
     requestsChanged_.notify_all();
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void FluidSynthMidiPlayer::startOnce() {
+    std::call_once(started_, [this] { thread_ = std::thread([this] { serveRequests(); }); });
 }
 
 void FluidSynthMidiPlayer::play(const std::string& midiBytes) {
+    startOnce();
     {
         std::lock_guard lock(requestMutex_);
         wantedSong_ = midiBytes;
@@ -48,6 +56,9 @@ void FluidSynthMidiPlayer::play(const std::string& midiBytes) {
 void FluidSynthMidiPlayer::stop() {
     {
         std::lock_guard lock(requestMutex_);
+        // Nothing has ever played: nothing to stop, and nothing to load for it.
+        if (requested_ == 0)
+            return;
         wantedSong_.reset();
         ++requested_;
     }
@@ -91,26 +102,29 @@ void FluidSynthMidiPlayer::serveRequests() {
 }
 
 bool FluidSynthMidiPlayer::openEngine() {
-    silenceAudioLogs();
-    auto engine = std::make_unique<Engine>();
-    engine->settings = new_fluid_settings();
+    const FluidSynthLibrary* fluid = FluidSynthLibrary::get();
+    if (fluid == nullptr)
+        return false;
+    auto engine = std::make_unique<Engine>(*fluid);
+    engine->settings = fluid->newSettings();
     if (!engine->settings)
         return false;
-    fluid_settings_setint(engine->settings, "synth.lock-memory", 0);
-    fluid_settings_setnum(engine->settings, "synth.gain", kSynthGain);
+    fluid->setInt(engine->settings, "synth.lock-memory", 0);
+    fluid->setNumber(engine->settings, "synth.gain", kSynthGain);
     if (!options_.outputFile.empty())
-        fluid_settings_setstr(engine->settings, "audio.file.name", options_.outputFile.c_str());
-    engine->synth = new_fluid_synth(engine->settings);
-    if (!engine->synth || fluid_synth_sfload(engine->synth, options_.soundFont.c_str(), 1) < 0)
+        fluid->setText(engine->settings, "audio.file.name", options_.outputFile.c_str());
+    engine->synth = fluid->newSynth(engine->settings);
+    if (!engine->synth || fluid->loadSoundFont(engine->synth, options_.soundFont.c_str(), 1) < 0)
         return false;
     engine_ = std::move(engine);
     return true;
 }
 
 bool FluidSynthMidiPlayer::openDriver() {
+    const FluidSynthLibrary& fluid = engine_->fluid;
     for (const std::string& name : options_.audioDrivers) {
-        fluid_settings_setstr(engine_->settings, "audio.driver", name.c_str());
-        engine_->driver = new_fluid_audio_driver(engine_->settings, engine_->synth);
+        fluid.setText(engine_->settings, "audio.driver", name.c_str());
+        engine_->driver = fluid.newAudioDriver(engine_->settings, engine_->synth);
         if (engine_->driver)
             return true;
     }
@@ -120,36 +134,38 @@ bool FluidSynthMidiPlayer::openDriver() {
 void FluidSynthMidiPlayer::stopSong() {
     if (!engine_)
         return;
+    const FluidSynthLibrary& fluid = engine_->fluid;
     if (engine_->player)
-        fluid_player_stop(engine_->player);
+        fluid.stop(engine_->player);
     // The device goes first, and its rendering thread with it: that thread runs the song's
     // timer, which deleting the song unlinks from the synthesizer without a lock, so a song
     // deleted while the device still renders can be freed under the renderer's feet. The
     // device is held only while a song plays, so a stopped player renders nothing.
     if (engine_->driver) {
-        delete_fluid_audio_driver(engine_->driver);
+        fluid.deleteAudioDriver(engine_->driver);
         engine_->driver = nullptr;
     }
     if (engine_->player) {
-        fluid_player_join(engine_->player);
-        delete_fluid_player(engine_->player);
+        fluid.join(engine_->player);
+        fluid.deletePlayer(engine_->player);
         engine_->player = nullptr;
     }
     // Forget the song's notes, programs and controllers before the next one.
-    fluid_synth_system_reset(engine_->synth);
+    fluid.resetSynth(engine_->synth);
 }
 
 void FluidSynthMidiPlayer::startSong(const std::string& midiBytes) {
     if (midiBytes.empty() || !engine_ || !openDriver())
         return;
-    fluid_player_t* player = new_fluid_player(engine_->synth);
+    const FluidSynthLibrary& fluid = engine_->fluid;
+    fluid_player_t* player = fluid.newPlayer(engine_->synth);
     if (!player) {
         stopSong();
         return;
     }
-    if (fluid_player_add_mem(player, midiBytes.data(), midiBytes.size()) != FLUID_OK ||
-        fluid_player_set_loop(player, 1) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
-        delete_fluid_player(player);
+    if (fluid.addSong(player, midiBytes.data(), midiBytes.size()) != FLUID_OK ||
+        fluid.setLoop(player, 1) != FLUID_OK || fluid.play(player) != FLUID_OK) {
+        fluid.deletePlayer(player);
         stopSong();
         return;
     }
@@ -163,7 +179,7 @@ bool FluidSynthMidiPlayer::isPlaying() const {
     }
     std::lock_guard engineLock(engineMutex_);
     return engine_ && engine_->player &&
-           fluid_player_get_status(engine_->player) == FLUID_PLAYER_PLAYING;
+           engine_->fluid.status(engine_->player) == FLUID_PLAYER_PLAYING;
 }
 
 bool FluidSynthMidiPlayer::isReady() const {

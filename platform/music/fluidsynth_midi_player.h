@@ -1,12 +1,15 @@
 // MidiPlayer over libfluidsynth: a General MIDI soundfont rendered through the first audio
-// driver that opens. No soundfont or no audio device leaves the player silent.
+// driver that opens. No fluidsynth library, no soundfont or no audio device leaves the player
+// silent.
 //
-// Everything that touches fluidsynth runs on the player's own thread: from construction on it
-// loads the soundfont (which takes a noticeable time), then serves play and stop requests,
-// opening and closing the audio device as songs start and stop (which takes a noticeable time
-// too). play() and stop() only leave their request and return at once, so the clicks that ask
-// for music never wait for the soundfont or the device. Requests are served in order, and one
-// made before an earlier one was served replaces it: the last request wins.
+// Nothing happens until music is first asked for: the first play() starts the player's own
+// thread, which loads the library (fluidsynth_library.h) and the soundfont (which takes a
+// noticeable time), then serves play and stop requests, opening and closing the audio device
+// as songs start and stop (which takes a noticeable time too). Everything that touches
+// fluidsynth runs on that thread. play() and stop() only leave their request and return at
+// once, so the clicks that ask for music never wait for the library, the soundfont or the
+// device. Requests are served in order, and one made before an earlier one was served
+// replaces it: the last request wins.
 #pragma once
 
 #include <condition_variable>
@@ -35,7 +38,7 @@ class FluidSynthMidiPlayer final : public MidiPlayer {
 
     FluidSynthMidiPlayer();
     explicit FluidSynthMidiPlayer(Options options);
-    // Waits for the soundfont load to end, then stops the song.
+    // Waits for a soundfont load in progress to end, then stops the song.
     ~FluidSynthMidiPlayer() override;
 
     FluidSynthMidiPlayer(const FluidSynthMidiPlayer&) = delete;
@@ -52,6 +55,7 @@ class FluidSynthMidiPlayer final : public MidiPlayer {
 
   private:
     struct Engine;
+    void startOnce();      // the player's thread, at the first play
     void serveRequests();  // the player's thread
     bool openEngine();
     bool openDriver();
@@ -73,7 +77,8 @@ class FluidSynthMidiPlayer final : public MidiPlayer {
     mutable std::mutex engineMutex_;
     std::unique_ptr<Engine> engine_;
 
-    std::thread thread_;  // last: it starts once everything it uses exists
+    std::once_flag started_;
+    std::thread thread_;
 };
 
 }  // namespace kestrum

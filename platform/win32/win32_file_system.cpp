@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
 
 #include "common/platform/temporary_file_name.h"
+#include "common/read_in_pieces.h"
 #include "platform/win32/path_encoding.h"
 
 namespace kestrum::win32 {
@@ -110,25 +112,38 @@ bool Win32FileSystem::fileExists(const Utf8Path& path) {
     return GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::optional<std::string> Win32FileSystem::readFile(const Utf8Path& path) {
-    Handle file(CreateFileW(widePath(path).c_str(), GENERIC_READ,
+FileBytes Win32FileSystem::readRegularFile(const Utf8Path& path, std::uint64_t maxBytes,
+                                           const Cancellation* cancellation) {
+    const std::wstring wide = widePath(path);
+    // A folder or a device is refused by its attributes before anything is opened; "CON",
+    // "NUL" and "\\.\pipe\..." may not say so there, so what is opened is looked at again.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return refusedFile(FileBytes::Refusal::Unreadable);
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return refusedFile(FileBytes::Refusal::NotRegularFile);
+    Handle file(CreateFileW(wide.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
-        return std::nullopt;
-    std::string bytes;
-    LARGE_INTEGER size;
-    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
-        bytes.reserve(static_cast<size_t>(size.QuadPart));
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
-            return std::nullopt;
-        if (got == 0)
-            return bytes;
-        bytes.append(buffer, got);
-    }
+        return refusedFile(FileBytes::Refusal::Unreadable);
+    // A console, a serial port or a pipe is not a disk file: reading one can wait for ever.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return refusedFile(FileBytes::Refusal::NotRegularFile);
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(file.get(), &information))
+        return refusedFile(FileBytes::Refusal::Unreadable);
+    if ((information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return refusedFile(FileBytes::Refusal::NotRegularFile);
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    return readInPieces(
+        size, maxBytes, cancellation, [&file](char* buffer, size_t count) -> std::optional<size_t> {
+            DWORD got = 0;
+            if (!ReadFile(file.get(), buffer, static_cast<DWORD>(count), &got, nullptr))
+                return std::nullopt;
+            return got;
+        });
 }
 
 bool Win32FileSystem::writeFile(const Utf8Path& path, const std::string& bytes) {

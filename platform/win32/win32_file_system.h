@@ -14,7 +14,8 @@ class Win32FileSystem : public FileSystem {
     Utf8Path currentDirectory() override;
     bool setCurrentDirectory(const Utf8Path& path) override;
     bool fileExists(const Utf8Path& path) override;
-    std::optional<std::string> readFile(const Utf8Path& path) override;
+    FileBytes readRegularFile(const Utf8Path& path, std::uint64_t maxBytes,
+                              const Cancellation* cancellation) override;
     bool writeFile(const Utf8Path& path, const std::string& bytes) override;
 };
 

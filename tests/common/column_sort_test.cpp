@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -9,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/ranks_against_pivots.h"
 
 namespace kestrum {
 namespace {
@@ -188,8 +191,8 @@ TEST(ColumnSort, LeftRangeIsSortedWithAllItsDrawsBeforeTheRight) {
 
 // The sort as it stood before ranges of equal keys were made cheap: every partition compares
 // its whole range. The fast form must draw the same pivots and make the same exchanges.
-template <typename Key>
-void referenceSort(std::vector<Item>& table, Key Item::*key, bool smallestFirst) {
+template <typename Row, typename Key>
+void referenceSort(std::vector<Row>& table, Key Row::*key, bool smallestFirst) {
     auto comesBefore = [smallestFirst](Key a, Key pivot) {
         return smallestFirst ? a < pivot : a > pivot;
     };
@@ -234,6 +237,15 @@ TEST(ColumnSort, SamePermutationAndDrawsAsTheFullPartitionSort) {
         {"distinct", 1000, [](int i) { return static_cast<float>((i * 7919) % 1000); }},
         {"zero and negative zero", 600, [](int i) { return i % 2 ? 0.0f : -0.0f; }},
         {"equal keys around NaNs", 800, [nan](int i) { return i % 50 == 3 ? nan : 2.0f; }},
+        // Whole-market sizes with the ties real columns have: changes in hundredths, a few
+        // dozen report counts. The sort must never leave the quicksort's order on them.
+        {"rounded changes, 20000 rows", 20000,
+         [](int i) {
+             const std::uint32_t r = static_cast<std::uint32_t>(i) * 2654435761u;
+             return static_cast<float>(static_cast<int>(r % 6001) - 3000) / 100.0f;
+         }},
+        {"few values, 50000 rows", 50000,
+         [](int i) { return static_cast<float>((static_cast<std::uint32_t>(i) * 40503u) % 41); }},
         {"two", 2, [](int) { return 1.0f; }},
         {"one", 1, [](int) { return 1.0f; }},
     };
@@ -291,6 +303,58 @@ TEST(ColumnSort, StopsWhenToldBetweenPartitions) {
             afterThreeDraws = afterThreeDraws * 214013u + 2531011u;
         EXPECT_EQ(PivotRandom, afterThreeDraws);  // no partition after the refusal
     });
+}
+
+// A key that counts the comparisons made with it on this thread.
+struct CountedKey {
+    int value = 0;
+    static inline thread_local std::int64_t comparisons = 0;
+    friend bool operator<(CountedKey a, CountedKey b) { return ++comparisons, a.value < b.value; }
+    friend bool operator>(CountedKey a, CountedKey b) { return ++comparisons, a.value > b.value; }
+    friend bool operator==(CountedKey a, CountedKey b) { return ++comparisons, a.value == b.value; }
+};
+
+struct CountedRow {
+    int id = 0;
+    CountedKey key;
+};
+
+std::vector<CountedRow> tableAgainstThePivots(int size, bool smallestFirst) {
+    const std::vector<int> ranks = ranksAgainstThePivots(size);
+    std::vector<CountedRow> rows;
+    for (int i = 0; i < size; ++i)
+        rows.push_back({i, {smallestFirst ? ranks[i] : size - ranks[i]}});
+    return rows;
+}
+
+TEST(ColumnSort, TableMadeAgainstThePivotsCostsNLogN) {
+    constexpr int kSize = 6000;
+    constexpr ColumnSort<&CountedRow::key, SortOrder::SmallestFirst> ascending;
+    constexpr ColumnSort<&CountedRow::key, SortOrder::LargestFirst> descending;
+    const double nLogN = kSize * std::log2(kSize);
+    for (const bool smallestFirst : {true, false}) {
+        onFreshThread([&] {
+            std::vector<CountedRow> rows = tableAgainstThePivots(kSize, smallestFirst);
+            // The plain quicksort compares every pair on this table: the fixture is the worst.
+            std::vector<CountedRow> plain = rows;
+            CountedKey::comparisons = 0;
+            referenceSort(plain, &CountedRow::key, smallestFirst);
+            ASSERT_EQ(CountedKey::comparisons, std::int64_t{kSize} * (kSize - 1) / 2);
+
+            PivotRandom = 1;
+            CountedKey::comparisons = 0;
+            if (smallestFirst)
+                ascending(rows, 1, kSize);
+            else
+                descending(rows, 1, kSize);
+            EXPECT_LT(static_cast<double>(CountedKey::comparisons), 16 * nLogN);
+            for (int i = 1; i < kSize; ++i) {
+                const int before = rows[i - 1].key.value;
+                const int after = rows[i].key.value;
+                ASSERT_TRUE(smallestFirst ? before < after : before > after) << i;
+            }
+        });
+    }
 }
 
 }  // namespace

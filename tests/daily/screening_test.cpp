@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
+#include "common/cancellation.h"
 #include "common/charset.h"
 #include "daily/computation.h"
+#include "daily/table_join.h"
 
 namespace kestrum {
 namespace {
@@ -98,15 +101,48 @@ TEST(ComputeOutcome, FewerThanTwoRecordsScreenNothing) {
 
 TEST(ComputeOutcome, RepeatsTheSameOrderOnEveryFreshThread) {
     ComputationInput input;
-    input.fundFlowText = "head\r\n";
+    std::string fundFlow = "head\r\n";
     for (int i = 0; i < 40; ++i)
-        input.fundFlowText += "1 C" + std::to_string(i) + " n 1 1 " + gbk("1亿") + "\r\n";
+        fundFlow += "1 C" + std::to_string(i) + " n 1 1 " + gbk("1亿") + "\r\n";
+    input.fundFlowText = fundFlow;
     input.periodStatsText = "head\r\n";  // every change 0: equal keys
     input.profitForecastText = "head\r\n";
     input.range = TwentyDayRange::AtMostZero;
     const DailyRecordTable first = computeOnFreshThread(input).resultRecords;
     EXPECT_EQ(computeOnFreshThread(input).resultRecords, first);
     EXPECT_NE(first[0].code, "C0");  // equal keys were permuted by the draws
+}
+
+// A computation cancelled (the window closing) stops within a few thousand rows of each table
+// instead of reading them to the end: 100,000 rows, cancelled before the start.
+TEST(ComputeOutcome, CancelledComputationStopsEarlyInEveryStep) {
+    ComputationInput input;
+    std::string flowRows, periodRows, forecastRows;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string code = std::to_string(100000 + i);
+        flowRows += "1 " + code + " n 1 1 " + gbk("1亿") + "\r\n";
+        periodRows += "1 " + code + " n 0 0 0 0 0 0 -1\r\n";
+        forecastRows += "1 " + code + " n 0 0 0 0 3\r\n";
+    }
+    input.fundFlowText = "head\r\n" + flowRows;
+    input.range = TwentyDayRange::AtMostZero;
+    Cancellation cancelled;
+    cancelled.cancel();
+
+    ComputationOutcome outcome = computeOutcome(input, &cancelled);
+    EXPECT_LE(outcome.fundFlowRecords.size(), 4096u);
+    EXPECT_FALSE(outcome.screened);
+
+    // The merges, on a whole fund-flow table.
+    DailyRecordTable records;
+    parseFundFlowTable(input.fundFlowText.get(), records);
+    ASSERT_EQ(records.size(), 100000u);
+    mergePeriodStatsTable("head\r\n" + periodRows, records, &cancelled);
+    mergeProfitForecastTable("head\r\n" + forecastRows, records, &cancelled);
+    const auto merged = std::count_if(records.begin(), records.end(), [](const DailyRecord& r) {
+        return r.twentyDayChange != 0 || r.reportCount != 0;
+    });
+    EXPECT_LE(merged, 4096);
 }
 
 }  // namespace

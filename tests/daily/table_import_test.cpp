@@ -11,6 +11,7 @@
 #include "common/gbk_text.h"
 #include "daily/main_window.h"
 #include "daily/main_window_ids.h"
+#include "daily/table_import.h"
 #include "support/example_tables.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_services.h"
@@ -167,6 +168,129 @@ TEST_F(TableImport, DropsThatAreNotThreeTables) {
     EXPECT_TRUE(program.profitForecastText.empty());
     EXPECT_EQ(status(), "未导入：一次最多三个文件（共 4 个）");
     EXPECT_TRUE(services.messages.empty());
+}
+
+// Files no exporter writes: a pipe or a device, a file beyond the size limit. Each is refused
+// with its reason on the status line, and every table keeps what it had.
+TEST_F(TableImport, SpecialAndHugeFilesAreRefusedWithTheirReason) {
+    services.dialogAnswers = {kFlow};
+    form.press(ids::fundFlowImport);
+    files.specialPaths.insert("/dev/zero");
+    files.files["/data/huge.txt"] = files.files[kFlow];
+    files.files["/data/huge.txt"].resize(daily::kMostTableBytes + 1, ' ');
+    struct Case {
+        const char* path;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "“zero”未导入：这不是普通文件（是文件夹、管道或设备），没有读"},
+        {"/data/huge.txt", "“huge.txt”未导入：这个文件有 129 MB，超过了导入的上限 128 MB"},
+        {"/data/gone.txt", "“gone.txt”未导入：读不出这个文件"},
+    };
+    for (const Case& c : cases) {
+        services.dialogAnswers = {c.path};
+        form.press(ids::fundFlowImport);
+        EXPECT_EQ(status(), c.status) << c.path;
+        EXPECT_EQ(program.fundFlowText, files.files[kFlow]) << c.path;
+        EXPECT_EQ(form.control(ids::tableTextBox).text(), files.files[kFlow]) << c.path;
+    }
+    // The clipboard has the same limit.
+    services.clipboard = files.files["/data/huge.txt"];
+    form.rightPress(ids::fundFlowImport);
+    EXPECT_EQ(status(), "“资金流向”未导入：剪贴板里的文本有 129 MB，超过了导入的上限 128 MB");
+    EXPECT_EQ(program.fundFlowText, files.files[kFlow]);
+    EXPECT_GE(services.backgroundRuns, 3) << "files are read off the user-interface thread";
+}
+
+// The window closed while files are read: the reading stops and nothing is taken.
+TEST_F(TableImport, ClosingWhileFilesAreReadTakesNothing) {
+    services.severalFilesAnswers = {{kFlow, kPeriod}};
+    files.reads = 0;
+    files.whileReading = [this] { services.closeWindowDuringBackgroundWork(); };
+    form.press(ids::fundFlowImport);
+    EXPECT_TRUE(program.fundFlowText.empty());
+    EXPECT_TRUE(program.periodStatsText.empty());
+    EXPECT_EQ(files.readsCancelled, 1) << "the read in progress saw the cancellation";
+    EXPECT_EQ(files.reads, 1) << "the second file was not read";
+}
+
+// Text encoded as UTF-16 (with a byte-order mark), as spreadsheet and text editors save
+// "Unicode text".
+std::string utf16(const std::string& gbkText, bool bigEndian) {
+    const std::string utf8 = gbkToUtf8(gbkText);
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    auto put = [&](char32_t unit) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
+
+// A table saved again by a spreadsheet or an editor, in UTF-16 or in UTF-8 with a byte-order
+// mark, gives the same records, list and export as the table the finance software wrote.
+TEST_F(TableImport, UnicodeTablesGiveTheSameExportAsGbk) {
+    const std::string exportPath = "/data/export.txt";
+    auto computeAndExport = [&](const std::string& flowBytes, const std::string& periodBytes) {
+        daily::DailyProgram fresh(services, files);
+        Form freshForm(daily::mainWindow(fresh), services);
+        freshForm.fireCreated();
+        files.files["/data/flow-saved-again.txt"] = flowBytes;
+        files.files["/data/period-saved-again.txt"] = periodBytes;
+        freshForm.dropFiles(
+            {"/data/flow-saved-again.txt", "/data/period-saved-again.txt", kForecast});
+        const std::string importStatus = gbkToUtf8(freshForm.control(ids::importStatus).caption());
+        freshForm.press(ids::computeLabel);
+        EXPECT_TRUE(services.pumpUiWorkUntil(
+            [&freshForm] { return freshForm.control(ids::computeLabel).isEnabled(); }));
+        files.files.erase(exportPath);
+        services.dialogAnswers = {exportPath};
+        freshForm.press(ids::exportLabel);
+        return std::make_pair(importStatus, files.files[exportPath]);
+    };
+    const std::string flow = files.files[kFlow];
+    const std::string period = files.files[kPeriod];
+    const auto [gbkStatus, gbkExport] = computeAndExport(flow, period);
+    ASSERT_GT(gbkExport.size(), 1000u);
+    EXPECT_EQ(gbkStatus,
+              "资金流向：已导入 5500 行；阶段统计：已导入 5441 行；盈利预测：已导入 5434 行");
+    struct Case {
+        const char* name;
+        std::string flow;
+        std::string period;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"UTF-16 little-endian", utf16(flow, false), utf16(period, false), "（由 UTF-16 转换）"},
+        {"UTF-16 big-endian", utf16(flow, true), utf16(period, true), "（由 UTF-16 转换）"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + gbkToUtf8(flow),
+         "\xEF\xBB\xBF" + gbkToUtf8(period), "（由 UTF-8 转换）"},
+    };
+    for (const Case& c : cases) {
+        const auto [unicodeStatus, unicodeExport] = computeAndExport(c.flow, c.period);
+        EXPECT_EQ(unicodeExport, gbkExport) << c.name;
+        const std::string note = c.note;
+        std::string expected = "资金流向：已导入 5500 行";
+        expected += note;
+        expected += "；阶段统计：已导入 5441 行";
+        expected += note;
+        expected += "；盈利预测：已导入 5434 行";
+        EXPECT_EQ(unicodeStatus, expected) << c.name;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "common/charset.h"
@@ -31,6 +33,10 @@ class PosixFileSystemTest : public testing::Test {
     std::filesystem::path folder_;
     std::filesystem::path previous_;
     PosixFileSystem files_;
+
+    std::optional<std::string> readWhole(const std::string& path) {
+        return files_.readFile(path, std::uint64_t{1} << 30);
+    }
 };
 
 std::set<std::string> namesIn(const std::filesystem::path& folder) {
@@ -67,7 +73,7 @@ TEST_F(PosixFileSystemTest, FilesUnderNamesGbkCannotHoldLandUnderThoseNames) {
         const std::filesystem::path file = folder / (std::string(name) + "_2021.txt");
         ASSERT_TRUE(files_.writeFile(file.string(), "600000")) << name;
         EXPECT_TRUE(std::filesystem::exists(file)) << name;
-        EXPECT_EQ(files_.readFile(file.string()), "600000") << name;
+        EXPECT_EQ(readWhole(file.string()), "600000") << name;
         EXPECT_TRUE(files_.fileExists(file.string())) << name;
         EXPECT_EQ(namesIn(folder).size(), 1u) << name << ": no other file, no \"?\" in a name";
     }
@@ -78,20 +84,20 @@ TEST_F(PosixFileSystemTest, WritesAndReadsWholeFiles) {
     const std::string bytes("\xC9\xE8\xD6\xC3\r\n\0tail", 11);
     ASSERT_TRUE(files_.writeFile(path, bytes));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "Kestrum.旬.ini"));
-    EXPECT_EQ(files_.readFile(path), bytes);
+    EXPECT_EQ(readWhole(path), bytes);
 
     ASSERT_TRUE(files_.writeFile(path, "short"));
-    EXPECT_EQ(files_.readFile(path), "short") << "an existing file is emptied first";
+    EXPECT_EQ(readWhole(path), "short") << "an existing file is emptied first";
 
     EXPECT_TRUE(files_.fileExists(path));
     EXPECT_FALSE(files_.fileExists(path + ".missing"));
-    EXPECT_EQ(files_.readFile(path + ".missing"), std::nullopt);
+    EXPECT_EQ(readWhole(path + ".missing"), std::nullopt);
     EXPECT_FALSE(files_.writeFile((folder_ / "no" / "such.txt").string(), "x"));
     EXPECT_FALSE(files_.writeFile(folder_.string(), "x")) << "a folder is not a file";
 
     const std::filesystem::path longest = folder_ / (std::string(251, 'n') + ".txt");  // 255
     ASSERT_TRUE(files_.writeFile(longest.string(), "x")) << "the file beside it fits too";
-    EXPECT_EQ(files_.readFile(longest.string()), "x");
+    EXPECT_EQ(readWhole(longest.string()), "x");
 }
 
 // Writes the bytes in a child process that may grow no file beyond `limit` bytes, the way a
@@ -120,7 +126,7 @@ TEST_F(PosixFileSystemTest, WriteStoppedHalfWayKeepsTheOldFileWhole) {
     ASSERT_TRUE(files_.writeFile(path, old));
 
     EXPECT_FALSE(writeWithFileSizeLimit(path, std::string(old.size() * 2, 'n'), old.size()));
-    EXPECT_EQ(files_.readFile(path), old);
+    EXPECT_EQ(readWhole(path), old);
     EXPECT_EQ(namesIn(folder_), std::set<std::string>{"export.txt"})
         << "the unfinished file is removed";
 
@@ -130,7 +136,7 @@ TEST_F(PosixFileSystemTest, WriteStoppedHalfWayKeepsTheOldFileWhole) {
     EXPECT_EQ(namesIn(folder_), std::set<std::string>{"export.txt"});
 
     EXPECT_TRUE(writeWithFileSizeLimit(path, "fits", old.size()));
-    EXPECT_EQ(files_.readFile(path), "fits");
+    EXPECT_EQ(readWhole(path), "fits");
 }
 
 TEST_F(PosixFileSystemTest, FailedWritesLeaveTheTargetAndNoStrayFiles) {
@@ -152,7 +158,7 @@ TEST_F(PosixFileSystemTest, FailedWritesLeaveTheTargetAndNoStrayFiles) {
     const std::string written = inChildWithoutFilePrivileges(
         [&] { return files_.writeFile(locked.string(), "new") ? "written" : "refused"; });
     EXPECT_EQ(written, "refused") << "a read-only file stays";
-    EXPECT_EQ(files_.readFile(locked.string()), "kept");
+    EXPECT_EQ(readWhole(locked.string()), "kept");
     EXPECT_EQ(namesIn(folder_).size(), 3u);
 }
 
@@ -165,7 +171,7 @@ TEST_F(PosixFileSystemTest, ReplacedFileKeepsItsPermissionsAndLinks) {
 
     ASSERT_TRUE(files_.writeFile(link.string(), "new"));
     EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link still points to the file";
-    EXPECT_EQ(files_.readFile(real.string()), "new");
+    EXPECT_EQ(readWhole(real.string()), "new");
     struct stat info {};
     ASSERT_EQ(stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);

@@ -146,18 +146,23 @@ TEST(FluidSynthMidiPlayer, PlaysInTheBackgroundUntilStopped) {
     EXPECT_FALSE(player.isPlaying());
 }
 
-TEST(FluidSynthMidiPlayer, LoadsTheSoundFontBeforeTheFirstPlay) {
+// Nothing is loaded until music is asked for: a stop before any play loads nothing either.
+// The first play loads the soundfont and plays.
+TEST(FluidSynthMidiPlayer, LoadsTheSoundFontWhenMusicIsFirstAskedFor) {
     ScratchFolder folder;
-    FluidSynthMidiPlayer player(fileOutput(folder / "unplayed.wav"));
-    EXPECT_TRUE(waitFor([&] { return player.isReady(); }, 10s))
-        << "the first play finds the soundfont loaded";
+    FluidSynthMidiPlayer player(fileOutput(folder / "first.wav"));
+    player.stop();
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_FALSE(fs::exists(folder / "unplayed.wav")) << "loading opens no audio device";
+    EXPECT_FALSE(player.isReady()) << "nothing was asked for yet";
+    player.play(std::string(resources::aboutSong()));
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_TRUE(player.isReady());
 
     FluidSynthMidiPlayer::Options missing = fileOutput(folder / "missing.wav");
     missing.soundFont = "/nonexistent/none.sf2";
     FluidSynthMidiPlayer silent(missing);
-    std::this_thread::sleep_for(200ms);
+    silent.play(std::string(resources::aboutSong()));
+    EXPECT_FALSE(silent.isPlaying());
     EXPECT_FALSE(silent.isReady());
 }
 

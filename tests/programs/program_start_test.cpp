@@ -151,8 +151,8 @@ struct StartOptions {
     // Where the quote requests go; by default nothing answers there and a load fails at once
     // instead of reaching the internet.
     std::string quoteBase = "http://127.0.0.1:9";
-    // Asked to close only once this holds (and the program catches the signal).
-    std::function<bool()> readyToClose;
+    // Asked to close only once this holds for the running process (and it catches the signal).
+    std::function<bool(pid_t)> readyToClose;
     // File permissions stop the program as they stop an ordinary user.
     bool withoutFilePrivileges = false;
 };
@@ -197,7 +197,7 @@ Outcome startAndClose(const fs::path& executable, const fs::path& workingFolder,
             return outcome;
         }
         if (!asked && catchesTermination(pid) &&
-            (!options.readyToClose || options.readyToClose())) {
+            (!options.readyToClose || options.readyToClose(pid))) {
             // The window may not exist yet; the request waits for the event loop.
             kill(pid, SIGTERM);
             asked = true;
@@ -354,6 +354,47 @@ TEST_F(ProgramStart, ReadOnlySettingsFileIsKeptAndAReadOnlyFolderSendsSettingsHo
     }
 }
 
+// Where the settings file belongs there is a pipe (which has no writer), or a link to an
+// endless device: the program neither waits for the pipe nor reads the device, starts, closes
+// the ordinary way and leaves both as they are.
+TEST_F(ProgramStart, SettingsPathThatIsAPipeOrADeviceLeavesTheProgramWorking) {
+    for (const Program& program : kPrograms) {
+        const fs::path executable = install(program);
+        const fs::path settings = programFolder_ / program.settingsFile;
+        ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+        expectNormalExit(startAndClose(executable, elsewhere_),
+                         std::string(program.name) + ", pipe");
+        EXPECT_TRUE(fs::is_fifo(settings)) << program.name;
+        fs::remove(settings);
+
+        fs::create_symlink("/dev/zero", settings);
+        expectNormalExit(startAndClose(executable, elsewhere_),
+                         std::string(program.name) + ", link to /dev/zero");
+        EXPECT_TRUE(fs::is_symlink(settings)) << program.name;
+        fs::remove(settings);
+    }
+}
+
+// The sound libraries are loaded when music is first asked for, not at every start; the daily
+// program, which asks no server for anything, does not load the HTTP library either.
+TEST_F(ProgramStart, ProgramsStartWithoutTheLibrariesOnlyMusicOrTheNetworkNeed) {
+    for (const Program& program : kPrograms) {
+        const fs::path executable = install(program);
+        std::string maps;
+        StartOptions options;
+        options.readyToClose = [&maps](pid_t pid) {
+            maps = readWhole("/proc/" + std::to_string(pid) + "/maps").value_or("");
+            return true;
+        };
+        expectNormalExit(startAndClose(executable, elsewhere_, options), program.name);
+        ASSERT_NE(maps.find("libQt6Widgets"), std::string::npos) << program.name;
+        EXPECT_EQ(maps.find("libfluidsynth"), std::string::npos) << program.name;
+        if (std::string(program.name) == "kestrum_ri") {
+            EXPECT_EQ(maps.find("libcurl"), std::string::npos) << program.name;
+        }
+    }
+}
+
 // kestrum_xun asked to close (the way a session ends it) while its quote load waits on a
 // server that never answers: it ends at once, the ordinary way, instead of after the load's
 // time-out, and leaves its settings file whole.
@@ -367,7 +408,7 @@ TEST_F(ProgramStart, TenDayProgramClosesAtOnceDuringTheLoad) {
 
     StartOptions options;
     options.quoteBase = service.base();
-    options.readyToClose = [&service] { return service.connected(); };
+    options.readyToClose = [&service](pid_t) { return service.connected(); };
     const Outcome outcome = startAndClose(executable, elsewhere_, options);
     expectNormalExit(outcome, program.name);
     EXPECT_LT(outcome.endedAt - outcome.askedAt, std::chrono::seconds(3))

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "common/cancellation.h"
 #include "common/file_system.h"
 
 namespace kestrum {
@@ -33,12 +36,43 @@ class MemoryFileSystem : public FileSystem {
         return true;
     }
     std::set<std::string> unreadablePaths;
-    bool fileExists(const std::string& path) override { return files.count(path) > 0; }
-    std::optional<std::string> readFile(const std::string& path) override {
+    // Paths that are there but are no regular file (a pipe, a device, a folder).
+    std::set<std::string> specialPaths;
+    bool fileExists(const std::string& path) override {
+        return files.count(path) > 0 || specialPaths.count(path) > 0;
+    }
+    // Runs in every read, before the bytes are taken (to close a window meanwhile).
+    std::function<void()> whileReading;
+    int reads = 0;
+    int readsCancelled = 0;  // reads that gave up because they were asked to
+
+    FileBytes readRegularFile(const std::string& path, std::uint64_t maxBytes,
+                              const Cancellation* cancellation) override {
+        ++reads;
+        if (whileReading)
+            whileReading();
+        FileBytes result;
+        if (cancellation != nullptr && cancellation->cancelled()) {
+            ++readsCancelled;
+            result.refusal = FileBytes::Refusal::Cancelled;
+            return result;
+        }
+        if (specialPaths.count(path)) {
+            result.refusal = FileBytes::Refusal::NotRegularFile;
+            return result;
+        }
         auto it = files.find(path);
-        if (it == files.end() || unreadablePaths.count(path))
-            return std::nullopt;
-        return it->second;
+        if (it == files.end() || unreadablePaths.count(path)) {
+            result.refusal = FileBytes::Refusal::Unreadable;
+            return result;
+        }
+        result.size = it->second.size();
+        if (result.size > maxBytes) {
+            result.refusal = FileBytes::Refusal::TooLarge;
+            return result;
+        }
+        result.bytes = it->second;
+        return result;
     }
     bool writeFile(const std::string& path, const std::string& bytes) override {
         if (refuseAllWrites || readOnlyPaths.count(path))
