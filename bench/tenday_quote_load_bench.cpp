@@ -53,7 +53,7 @@ std::vector<PageRequest> pageRequests(const HttpRequestObject& request, const st
         PageRequest each;
         each.url = quotePageUrl(page, base);
         for (const auto& [name, value] : request.exchangeFor(each.url, {}).headers)
-            each.headers = curl_slist_append(each.headers, (name + ": " + value).c_str());
+            each.headers = curl_slist_append(each.headers, (name + ": ").append(value).c_str());
         requests.push_back(each);
     }
     return requests;
@@ -212,12 +212,14 @@ int main(int argc, char** argv) {
 
     auto clock = [](const std::vector<bench::Spent>& runs) {
         std::vector<double> values;
+        values.reserve(runs.size());
         for (const bench::Spent& run : runs)
             values.push_back(run.milliseconds);
         return median(values);
     };
     auto cpu = [](const std::vector<bench::Spent>& runs) {
         std::vector<double> values;
+        values.reserve(runs.size());
         for (const bench::Spent& run : runs)
             values.push_back(run.cpuMilliseconds);
         return median(values);

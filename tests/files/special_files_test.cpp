@@ -95,7 +95,7 @@ TEST_F(SpecialFiles, FileLargerThanTheLimitIsRefusedWithItsSize) {
                                   : std::nullopt)
             << c.name;
     }
-    std::ofstream(path("empty.txt"), std::ios::binary);
+    std::ofstream{path("empty.txt"), std::ios::binary}.close();  // made empty
     EXPECT_EQ(files_.readFile(path("empty.txt"), 0), "");
 
     Cancellation cancelled;
