@@ -123,6 +123,9 @@ TEST(AccessibilityOnQt, ControlsHaveTheirRolesNamesAndKeysInTheWindowsTree) {
         EXPECT_EQ(nameOf(cell), "浦发银行");
         const QList<QAccessibleInterface*> headers =
             cell->tableCellInterface()->columnHeaderCells();
+        // This Qt makes the header cells afresh without keeping them; the cache then owns them.
+        for (QAccessibleInterface* header : headers)
+            QAccessible::uniqueId(header);
         ASSERT_EQ(headers.size(), 1);
         EXPECT_EQ(nameOf(headers[0]), "名称");
     }
