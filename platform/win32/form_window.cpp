@@ -1121,16 +1121,13 @@ LRESULT FormWindow::listNotification(NativeControl& native, NMHDR& header) {
             fillList(native, reinterpret_cast<NMLVDISPINFOW&>(header));
             return 0;
         // The list finds the row under the pointer; below the last row it is -1, which the
-        // form ignores. Enter (LVN_ITEMACTIVATE) is not a double-click.
+        // form ignores. Enter on a row is taken in dispatch(), before the dialog manager would
+        // make it the default button's.
         case NM_DBLCLK:
             form_.doubleClickRow(name, reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
             return 0;
         case NM_RCLICK:
             form_.rightClickRow(name, reinterpret_cast<NMITEMACTIVATE&>(header).iItem);
-            return 0;
-        case LVN_KEYDOWN:
-            if (reinterpret_cast<NMLVKEYDOWN&>(header).wVKey == VK_RETURN)
-                form_.activateRow(name, ListView_GetNextItem(native.handle, -1, LVNI_FOCUSED));
             return 0;
         case NM_CUSTOMDRAW: {
             // A row with a text colour of its own.

@@ -19,26 +19,22 @@
 #include "common/charset.h"
 #include "common/settings/settings_file.h"
 #include "platform/files/posix_file_system.h"
+#include "support/scratch_folder.h"
 
 namespace kestrum {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SpecialFiles : public testing::Test {
+class SpecialFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kestrum_special_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
         ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
         fs::create_symlink(path("pipe"), path("link-to-pipe"));
         fs::create_symlink("/dev/zero", path("link-to-zero"));
         fs::create_directory(path("folder"));
     }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string path(const std::string& name) const { return (folder_.path() / name).string(); }
 
     // The child's exit code, or nothing when it did not end by itself within the deadline
     // (or crashed).
@@ -55,7 +51,7 @@ class SpecialFiles : public testing::Test {
         return WEXITSTATUS(status);
     }
 
-    fs::path folder_;
+    testing::ScratchFolder folder_;
     PosixFileSystem files_;
 };
 

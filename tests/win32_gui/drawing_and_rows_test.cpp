@@ -19,6 +19,8 @@
 #include "support/row_events_window.h"
 #include "support/scripted_services.h"
 
+#include "shown_program.h"
+
 namespace kestrum::win32 {
 namespace {
 
@@ -231,7 +233,8 @@ TEST_F(DrawingAndRowsTest, ARightClickOrEnterOnARowReachesTheFormWithThatRow) {
     PostMessageW(native, WM_RBUTTONUP, 0, at);
     SendMessageW(native, WM_RBUTTONDOWN, MK_RBUTTON, at);
     ListView_SetItemState(native, 1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
-    SendMessageW(native, WM_KEYDOWN, VK_RETURN, 0);
+    SetFocus(native);
+    pressKey(VK_RETURN);
     EXPECT_EQ(fixture_.events, (std::vector<std::string>{"right 2", "enter 1"}));
 }
 
