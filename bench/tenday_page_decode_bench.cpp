@@ -8,7 +8,9 @@
 // Prints the median of each, as the thread's CPU time (which other work on a busy machine does
 // not inflate) and in MB/s, and readQuotePage's time as a multiple of the floor's.
 //
-//     build/default/bench/tenday_page_decode_bench [rounds]
+//     build/default/bench/tenday_page_decode_bench [rounds] [ours|floor|documents]
+//
+// Naming one side runs only that one, for a profiler to look at.
 #include <simdjson.h>
 
 #include <algorithm>
@@ -34,10 +36,12 @@ using bench::threadCpuMilliseconds;
 
 constexpr int kPages = 100;
 
+// The pages as one load reads them, the names' characters remembered from page to page.
 size_t readAll(const std::vector<std::string>& pages) {
     size_t rows = 0;
+    GbkCharacterMemo memo;
     for (const std::string& page : pages) {
-        const auto read = readQuotePage(page);
+        const auto read = readQuotePage(page, memo);
         rows += read ? read->rows.size() : 0;
     }
     return rows;
@@ -109,6 +113,12 @@ size_t readThroughDocuments(const std::vector<std::string>& pages) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const std::string only = argc > 2 ? argv[2] : "";
+    if (!only.empty() && only != "ours" && only != "floor" && only != "documents") {
+        std::fprintf(stderr, "usage: %s [rounds] [ours|floor|documents]\n", argv[0]);
+        return 2;
+    }
+    auto runs = [&only](const char* side) { return only.empty() || only == side; };
     fixture::MarketShape shape;
     shape.stocks = 5500;
     shape.atOrAboveThreshold = 5500;
@@ -126,17 +136,26 @@ int main(int argc, char** argv) {
     std::vector<double> ours, floor, documents;
     size_t oursRows = 0, floorRows = 0, documentRows = 0;
     for (int round = 0; round <= rounds; ++round) {
-        const double o = threadCpuMilliseconds([&] { oursRows = readAll(pages); });
-        const double f =
-            threadCpuMilliseconds([&] { floorRows = readWithSimdjson(parser, padded); });
-        const double d = threadCpuMilliseconds([&] { documentRows = readThroughDocuments(pages); });
+        const double o = threadCpuMilliseconds([&] {
+            if (runs("ours"))
+                oursRows = readAll(pages);
+        });
+        const double f = threadCpuMilliseconds([&] {
+            if (runs("floor"))
+                floorRows = readWithSimdjson(parser, padded);
+        });
+        const double d = threadCpuMilliseconds([&] {
+            if (runs("documents"))
+                documentRows = readThroughDocuments(pages);
+        });
         if (round > 0) {
             ours.push_back(o);
             floor.push_back(f);
             documents.push_back(d);
         }
     }
-    if (oursRows != 5000 || floorRows != 5000 || documentRows != 5000) {
+    if ((runs("ours") && oursRows != 5000) || (runs("floor") && floorRows != 5000) ||
+        (runs("documents") && documentRows != 5000)) {
         std::fprintf(stderr, "wrong result: %zu, %zu and %zu rows\n", oursRows, floorRows,
                      documentRows);
         return 1;
@@ -147,9 +166,14 @@ int main(int argc, char** argv) {
                     megabytes / (median(times) / 1000));
     };
     std::printf("100 pages, %.2f MB, 5,000 rows, median of %d rounds\n", megabytes, rounds);
-    line("readQuotePage (fields, GBK)", ours);
-    line("floor: simdjson on demand (fields)", floor);
-    line("GBK text, JsonDocument, member paths", documents);
+    if (runs("ours"))
+        line("readQuotePage (fields, GBK)", ours);
+    if (runs("floor"))
+        line("floor: simdjson on demand (fields)", floor);
+    if (runs("documents"))
+        line("GBK text, JsonDocument, member paths", documents);
+    if (!only.empty())
+        return 0;
     std::printf("ratio readQuotePage / floor: %.2f\n", median(ours) / median(floor));
     return 0;
 }

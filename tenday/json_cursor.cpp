@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace kestrum {
@@ -12,6 +14,28 @@ constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Whether the eight bytes at `text` are all decimal digits; if so, `value` is their number.
+bool areEightDigits(const char* text, std::uint64_t& value) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = __builtin_bswap64(bytes);
+    // Every byte 0x30..0x39: its high half is 3, and adding 6 keeps it so.
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t kThrees = 0x3030303030303030;
+    constexpr std::uint64_t kSixes = 0x0606060606060606;
+    if ((bytes & kHighHalves) != kThrees || ((bytes + kSixes) & kHighHalves) != kThrees)
+        return false;
+    // The first digit is the lowest byte: pairs, then fours, then the eight are joined.
+    std::uint64_t v = bytes - kThrees;
+    v = (v * 10) + (v >> 8);
+    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    value = v;
+    return true;
 }
 
 int hexValue(char c) {
@@ -285,50 +309,71 @@ bool JsonCursor::scanNumber(NumberToken& number) {
         at_ = static_cast<std::size_t>(where - text_.data());
         return fail(message);
     };
-    auto gather = [&number](char c) {
-        number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
-        ++number.digitCount;
+    // The digits are gathered in locals: stores through `number` could alias the text (both
+    // are reached through char pointers), which would keep them out of registers.
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    auto gatherRun = [&digits, &digitCount, last](const char* from) {
+        const char* at = from;
+        // Eight digits at a time while they come (the value is the same, modulo 2^64, as
+        // gathering them one by one), then one at a time.
+        std::uint64_t eight = 0;
+        while (last - at >= 8 && areEightDigits(at, eight)) {
+            digits = digits * 100000000 + eight;
+            at += 8;
+        }
+        for (; at < last && isDigit(*at); ++at)
+            digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+        digitCount += static_cast<int>(at - from);
+        return at;
     };
-    if (p < last && *p == '-') {
-        number.negative = true;
+    const bool negative = p < last && *p == '-';
+    if (negative)
         ++p;
-    }
     if (p >= last || !isDigit(*p))
         return failAt(p, "unexpected character");
-    if (*p == '0') {
+    if (*p == '0')
         ++p;
-    } else {
-        for (; p < last && isDigit(*p); ++p)
-            gather(*p);
-    }
+    else
+        p = gatherRun(p);
+    bool integral = true;
+    int fractionDigits = 0;
     if (p < last && *p == '.') {
         ++p;
-        number.integral = false;
+        integral = false;
         const char* const fraction = p;
-        for (; p < last && isDigit(*p); ++p)
-            gather(*p);
+        p = gatherRun(p);
         if (p == fraction)
             return failAt(p, "expected digits after '.'");
-        number.fractionDigits = static_cast<int>(p - fraction);
+        fractionDigits = static_cast<int>(p - fraction);
     }
+    int exponent = 0;
+    int exponentDigits = 0;
     if (p < last && (*p == 'e' || *p == 'E')) {
         ++p;
-        number.integral = false;
+        integral = false;
         bool negativeExponent = false;
         if (p < last && (*p == '+' || *p == '-'))
             negativeExponent = *p++ == '-';
-        const char* const exponent = p;
+        const char* const exponentStart = p;
         for (; p < last && isDigit(*p); ++p) {
-            if (p - exponent < 4)
-                number.exponent = number.exponent * 10 + (*p - '0');
+            if (p - exponentStart < 4)
+                exponent = exponent * 10 + (*p - '0');
         }
-        if (p == exponent)
+        if (p == exponentStart)
             return failAt(p, "expected digits in the exponent");
-        number.exponentDigits = static_cast<int>(p - exponent);
+        exponentDigits = static_cast<int>(p - exponentStart);
         if (negativeExponent)
-            number.exponent = -number.exponent;
+            exponent = -exponent;
     }
     number.text = std::string_view(first, static_cast<std::size_t>(p - first));
+    number.negative = negative;
+    number.integral = integral;
+    number.digits = digits;
+    number.digitCount = digitCount;
+    number.fractionDigits = fractionDigits;
+    number.exponent = exponent;
+    number.exponentDigits = exponentDigits;
     at_ = static_cast<std::size_t>(p - text_.data());
     return true;
 }

@@ -1,10 +1,12 @@
 #include "tenday/quote_list.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_set>
+#include <string_view>
+#include <vector>
 
 #include "common/cancellation.h"
 #include "common/charset.h"
@@ -21,6 +23,7 @@ std::string quoteServiceBase(const std::optional<std::string>& configured) {
 }
 
 std::string quotePageUrl(std::int32_t page, const std::string& base) {
+    static_assert(kQuotePageRows == 50, "the address asks for 50 rows a page");
     return base + "/api/qt/clist/get" + "?fid=f174&po=1&pz=50&pn=" + int32ToText(page) +
            "&np=1&fltt=2&invt=2&ut=" + "7c1f0e6d5b9a8c7e1f3d6b0a9e8c7d1f" +
            "&fs=m%3A0%2Bt%3A6%2Bf%3A!2%2Cm%3A0%2Bt%3A13%2Bf%3A!2%2Cm%3A0%2Bt%3A80%2Bf%3A!2%2Cm%"
@@ -175,6 +178,64 @@ class PagesAhead {
     std::map<std::int32_t, HttpReply> answers_;
 };
 
+// The codes of the records, for telling a repeated code: an open-addressing table of indices
+// into the records, so that a code is neither copied nor given a node of its own.
+class RecordCodes {
+  public:
+    RecordCodes(const TenDayRecords& records, std::size_t expected) : records_(records) {
+        std::size_t size = 16;
+        while (size < 2 * expected)
+            size *= 2;
+        slots_.assign(size, kEmpty);
+        for (std::size_t index = 0; index < records.size(); ++index) {
+            if (!contains(records[index].code))
+                add(index);
+        }
+    }
+
+    bool contains(std::string_view code) const {
+        for (std::size_t slot = first(code);; slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot] == kEmpty)
+                return false;
+            if (records_[slots_[slot]].code == code)
+                return true;
+        }
+    }
+
+    // Notes the code of the record at `index`, which the table does not hold yet.
+    void add(std::size_t index) {
+        if (2 * (count_ + 1) > slots_.size())
+            grow();
+        place(index);
+        ++count_;
+    }
+
+  private:
+    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+
+    std::size_t first(std::string_view code) const {
+        return std::hash<std::string_view>{}(code) & (slots_.size() - 1);
+    }
+    void place(std::size_t index) {
+        std::size_t slot = first(records_[index].code);
+        while (slots_[slot] != kEmpty)
+            slot = (slot + 1) & (slots_.size() - 1);
+        slots_[slot] = index;
+    }
+    void grow() {
+        std::vector<std::size_t> old(slots_.size() * 2, kEmpty);
+        old.swap(slots_);
+        for (const std::size_t index : old) {
+            if (index != kEmpty)
+                place(index);
+        }
+    }
+
+    const TenDayRecords& records_;
+    std::vector<std::size_t> slots_;
+    std::size_t count_ = 0;
+};
+
 }  // namespace
 
 QuoteLoadResult loadQuoteList(std::int32_t maxPages, const HttpRequestObject& request,
@@ -188,10 +249,13 @@ QuoteLoadResult loadQuoteList(std::int32_t maxPages, const HttpRequestObject& re
     }
     if (maxPages < 1)
         return result;
-    std::unordered_set<std::string> loadedCodes;
-    for (const TenDayRecord& record : records)
-        loadedCodes.insert(record.code);
+    // Room for every page's rows at once: a whole market is read without moving them again.
+    const std::size_t roomFor =
+        records.size() + static_cast<std::size_t>(std::min(maxPages, 100)) * kQuotePageRows;
+    records.reserve(roomFor);
+    RecordCodes loadedCodes(records, roomFor);
 
+    GbkCharacterMemo names;
     PagesAhead pages(maxPages, request, *usableBase, cancellation);
     pages.askAhead(0);
     for (std::int32_t page = 1; page <= maxPages; ++page) {
@@ -200,7 +264,7 @@ QuoteLoadResult loadQuoteList(std::int32_t maxPages, const HttpRequestObject& re
             result.status = reply.status;
         std::optional<QuotePage> read;
         if (reply.outcome == HttpOutcome::Answered)
-            read = readQuotePage(reply.body);
+            read = readQuotePage(reply.body, names);
         const bool cancelled = cancellation != nullptr && cancellation->cancelled();
         if (cancelled || !read) {
             result.ending =
@@ -214,9 +278,10 @@ QuoteLoadResult loadQuoteList(std::int32_t maxPages, const HttpRequestObject& re
             if (isBelowMinimumInflow(row.record.tenDayNetInflow))
                 return result;
             // A row without a code cannot repeat another one.
-            if (!row.record.code.empty() && !loadedCodes.insert(row.record.code).second)
+            if (!row.record.code.empty() && loadedCodes.contains(row.record.code))
                 continue;
             records.push_back(std::move(row.record));
+            loadedCodes.add(records.size() - 1);
         }
         pages.askAhead(page);
         if (progress)

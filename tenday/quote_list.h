@@ -18,6 +18,8 @@ class HttpRequestObject;
 // How many page requests a load keeps in flight: the pages are asked for ahead of the page
 // being read, at most this many pages beyond the last one read.
 constexpr std::int32_t kQuotePagesInFlight = 4;
+// The rows a page of the ranking holds.
+constexpr std::int32_t kQuotePageRows = 50;
 
 // The largest answer taken for a page, some seventy times a real page of 50 rows (about
 // 14 KB): a larger one is no page of the ranking.

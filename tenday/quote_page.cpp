@@ -1,6 +1,7 @@
 #include "tenday/quote_page.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ bool isBelowMinimumInflow(std::int64_t inflow) {
 }
 
 namespace {
+
+// The rows a page of the ranking holds; room for them is made at once.
+constexpr std::size_t kRowsOfAPage = 50;
 
 // The fields a row is read for.
 enum Field { kCode, kName, kPrice, kChange, kInflow, kDataTime, kOtherField };
@@ -136,10 +140,16 @@ const QuotePageRow& rowWithoutFields() {
 }
 
 // Reads the page's structure, and each row's fields as they come into the row (a field given
-// again overwrites what it gave before). The texts stay UTF-8 until the page is whole.
+// again overwrites what it gave before). A code or name whose characters the memo knows is
+// turned into GBK at once; the others stay UTF-8 until the page is whole.
 class PageReader {
   public:
-    explicit PageReader(std::string_view body) : cursor_(body) {}
+    PageReader(std::string_view body, const GbkCharacterMemo& memo) : cursor_(body), memo_(memo) {}
+
+    // Which texts of the page's rows are still UTF-8, by row: kCodeLeft and kNameLeft.
+    const std::vector<std::uint8_t>& utf8Left() const { return utf8Left_; }
+    static constexpr std::uint8_t kCodeLeft = 1;
+    static constexpr std::uint8_t kNameLeft = 2;
 
     // The page's rows, or false when the body is no ranking.
     bool read(std::vector<QuotePageRow>& rows) {
@@ -200,13 +210,13 @@ class PageReader {
             if (name != "data")
                 return skipValue(1);
             // A name given again counts with its last value.
-            rows_->clear();
+            clearRows();
             if (cursor_.peek() != '{')
                 return skipValue(1);
             return readMembers(1, [this](std::string_view dataMember) {
                 if (dataMember != "diff")
                     return skipValue(2);
-                rows_->clear();
+                clearRows();
                 return cursor_.peek() == '[' ? readRows() : skipValue(2);
             });
         });
@@ -217,6 +227,8 @@ class PageReader {
             return false;
         if (cursor_.take(']'))
             return true;
+        rows_->reserve(kRowsOfAPage);
+        utf8Left_.reserve(kRowsOfAPage);
         bool ended = false;  // a row below the minimum came: what follows is never read
         for (;;) {
             cursor_.skipBlanks();
@@ -225,6 +237,7 @@ class PageReader {
                     return false;
             } else {
                 QuotePageRow& row = rows_->emplace_back(rowWithoutFields());
+                utf8Left_.push_back(0);
                 if (cursor_.peek() == '{') {
                     if (!readRow(row))
                         return false;
@@ -242,7 +255,8 @@ class PageReader {
     }
 
     bool readRow(QuotePageRow& row) {
-        return readMembers(3, [this, &row](std::string_view name) {
+        std::uint8_t& left = utf8Left_.back();
+        return readMembers(3, [this, &row, &left](std::string_view name) {
             const Field field = fieldNamed(name);
             if (field == kOtherField)
                 return skipValue(4);
@@ -251,10 +265,10 @@ class PageReader {
                 return false;
             switch (field) {
                 case kCode:
-                    assignText(row.record.code, value);
+                    assignGbk(row.record.code, value, kCodeLeft, left);
                     break;
                 case kName:
-                    assignText(row.record.name, value);
+                    assignGbk(row.record.name, value, kNameLeft, left);
                     break;
                 case kPrice:
                     row.record.price = singleOf(value);
@@ -347,68 +361,69 @@ class PageReader {
     }
 
     JsonCursor cursor_;
+    void clearRows() {
+        rows_->clear();
+        utf8Left_.clear();
+    }
+
+    // The field's text, in GBK when it is plain ASCII or the memo knows its characters; in
+    // UTF-8 otherwise, noted by `flag` in `left`.
+    void assignGbk(std::string& out, const FieldValue& field, std::uint8_t flag,
+                   std::uint8_t& left) const {
+        left &= static_cast<std::uint8_t>(~flag);
+        if (field.isNumber || isAsciiText(field.text)) {
+            assignText(out, field);
+        } else if (!memo_.convertKnown(field.text, out)) {
+            assignText(out, field);
+            left |= flag;
+        }
+    }
+
+    const GbkCharacterMemo& memo_;
     std::vector<QuotePageRow>* rows_ = nullptr;
+    std::vector<std::uint8_t> utf8Left_;
     std::string name_;  // a member name that needed decoding
     std::string text_;  // a field's text that needed decoding
 };
 
-// Turns the texts into GBK, those that need it in one conversion: the converter reads each
-// character on its own, so a text converted between zero bytes comes out as it would alone.
-void convertToGbk(const std::vector<std::string*>& texts) {
-    std::string joined;
-    std::vector<std::string*> pending;
-    for (std::string* text : texts) {
-        if (isAsciiText(*text))
-            continue;
-        if (text->find('\0') != std::string::npos) {
-            *text = utf8ToGbk(*text);
-            continue;
-        }
-        joined += *text;
-        joined += '\0';
-        pending.push_back(text);
-    }
-    if (pending.empty())
-        return;
-    const std::string converted = utf8ToGbk(joined);
-    std::size_t at = 0;
-    for (std::string* text : pending) {
-        const std::size_t end = converted.find('\0', at);
-        if (end == std::string::npos) {
-            // Not what the converter does; each text on its own then.
-            for (std::string* each : pending)
-                *each = utf8ToGbk(*each);
-            return;
-        }
-        text->assign(converted, at, end - at);
-        at = end + 1;
-    }
-}
-
-std::optional<QuotePage> pageFrom(std::string_view body) {
+std::optional<QuotePage> pageFrom(std::string_view body, GbkCharacterMemo& memo) {
     QuotePage page;
-    if (!PageReader(body).read(page.rows))
+    PageReader reader(body, memo);
+    if (!reader.read(page.rows))
         return std::nullopt;
     std::vector<std::string*> texts;
-    texts.reserve(page.rows.size() * 2);
-    for (QuotePageRow& row : page.rows) {
-        texts.push_back(&row.record.code);
-        texts.push_back(&row.record.name);
+    for (std::size_t row = 0; row < page.rows.size(); ++row) {
+        const std::uint8_t left = reader.utf8Left()[row];
+        if ((left & PageReader::kCodeLeft) != 0)
+            texts.push_back(&page.rows[row].record.code);
+        if ((left & PageReader::kNameLeft) != 0)
+            texts.push_back(&page.rows[row].record.name);
     }
-    convertToGbk(texts);
+    memo.convert(texts);
     return page;
 }
 
 }  // namespace
 
-std::optional<QuotePage> readQuotePage(std::string_view body) {
-    body = body.substr(0, body.find('\0'));
-    if (std::optional<QuotePage> page = pageFrom(body))
+std::optional<QuotePage> readQuotePage(std::string_view body, GbkCharacterMemo& memo) {
+    // JSON has no place for a zero byte, so a body that reads holds none, and only one that
+    // does not read is looked at again up to its first zero byte.
+    if (std::optional<QuotePage> page = pageFrom(body, memo))
         return page;
-    if (isWellFormedUtf8(body))
+    const std::string_view counted = body.substr(0, body.find('\0'));
+    if (counted.size() < body.size()) {
+        if (std::optional<QuotePage> page = pageFrom(counted, memo))
+            return page;
+    }
+    if (isWellFormedUtf8(counted))
         return std::nullopt;
     // Malformed bytes read as the converter's "?", as in the page's GBK text.
-    return pageFrom(gbkToUtf8(utf8ToGbk(body)));
+    return pageFrom(gbkToUtf8(utf8ToGbk(counted)), memo);
+}
+
+std::optional<QuotePage> readQuotePage(std::string_view body) {
+    GbkCharacterMemo memo;
+    return readQuotePage(body, memo);
 }
 
 }  // namespace kestrum

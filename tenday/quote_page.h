@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tenday/gbk_character_memo.h"
 #include "tenday/tenday_record.h"
 
 namespace kestrum {
@@ -42,5 +43,8 @@ struct QuotePage {
 // Nothing when the body is not one JSON value, nests deeper than 512, or is null: an answer
 // that is no ranking. A JSON value without data.diff rows is a page without rows.
 std::optional<QuotePage> readQuotePage(std::string_view body);
+// The same, with the characters of the names turned into GBK through `memo`, which the pages
+// of one load share.
+std::optional<QuotePage> readQuotePage(std::string_view body, GbkCharacterMemo& memo);
 
 }  // namespace kestrum

@@ -50,10 +50,13 @@ TEST(QuotePage, ReadsAsTheDocumentReadByPathsDoes) {
         {"escaped member names", withRows(R"({"\u0066\u0031\u0032":"7","f174":9e9})")},
         {"rows that are no objects", withRows(R"(null,[1],5,"x",{"f174":9e9})")},
         {"numbers of every form",
-         withRows(R"({"f12":600000,"f14":-0,"f2":1e400,"f160":-1e-400,"f174":123456789.75,)"
-                  R"("f124":5e-7},{"f2":18446744073709551615,"f160":-9223372036854775808,)"
-                  R"("f174":18446744073709551615,"f124":1e21},{"f2":3.4028235e38,)"
-                  R"("f160":3.5e38,"f174":9007199254740993.5,"f124":-0.5})")},
+         withRows(
+             R"({"f12":600000,"f14":-0,"f2":1e400,"f160":-1e-400,"f174":123456789.75,)"
+             R"("f124":5e-7},{"f2":18446744073709551615,"f160":-9223372036854775808,)"
+             R"("f174":18446744073709551615,"f124":1e21},{"f2":3.4028235e38,)"
+             R"("f160":3.5e38,"f174":9007199254740993.5,"f124":-0.5},)"
+             R"({"f2":12345678.87654321,"f160":-0.0000000012345678,"f174":1234567812345678,)"
+             R"("f124":99999999999999999999999},{"f2":1234567,"f174":12345678901234567890123e-9})")},
         {"fields as strings, words, objects and arrays",
          withRows(R"({"f12":true,"f14":false,"f2":"12.5abc","f160":"１２","f174":[9e9,1],)"
                   R"("f124":{"a":1}},{"f12":null,"f14":[],"f2":[1e400],"f174":"9000000"})")},
@@ -74,6 +77,16 @@ TEST(QuotePage, ReadsAsTheDocumentReadByPathsDoes) {
         const std::optional<QuotePage> page = readQuotePage(c.body);
         EXPECT_EQ(reference::differenceBetween(page, reference::readQuotePageByPaths(c.body)), "")
             << c.name;
+    }
+    // As the pages of one load: the names' characters known from the pages before.
+    GbkCharacterMemo memo;
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (const Case& c : cases) {
+            const std::optional<QuotePage> page = readQuotePage(c.body, memo);
+            EXPECT_EQ(reference::differenceBetween(page, reference::readQuotePageByPaths(c.body)),
+                      "")
+                << c.name << ", pass " << pass << " with one memo";
+        }
     }
 }
 
