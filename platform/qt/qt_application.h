@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/qt/font_configuration_warm_up.h"
 #include "platform/qt/qt_services.h"
 
 class QApplication;
@@ -25,6 +26,8 @@ class QtApplication {
     int run(Form& mainForm);
 
   private:
+    // Made first: fontconfig reads its files while the QApplication is made.
+    FontConfigurationWarmUp fontConfiguration_;
     std::unique_ptr<QApplication> application_;
     QtServices services_;
 };
