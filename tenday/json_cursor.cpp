@@ -167,7 +167,7 @@ bool JsonCursor::readString(std::string& out) {
     return scanString(&out);
 }
 
-bool JsonCursor::readStringView(std::string_view& text, std::string& scratch) {
+bool JsonCursor::readOtherStringView(std::string_view& text, std::string& scratch) {
     // Bytes that a string holds as they are: ASCII but the quote, the backslash and the
     // control characters.
     static constexpr auto kPlain = [] {

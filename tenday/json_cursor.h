@@ -62,7 +62,20 @@ class JsonCursor {
     bool skipString();
     // A string whose decoded text is `text`: a view of the bytes between its quotes when it
     // holds no escape, otherwise `scratch` holding the decoded text.
-    bool readStringView(std::string_view& text, std::string& scratch);
+    bool readStringView(std::string_view& text, std::string& scratch) {
+        // Most strings (member names, codes) are plain ASCII: taken here without a call.
+        const char* const first = text_.data() + at_ + 1;
+        const char* const last = text_.data() + text_.size();
+        const char* p = first;
+        while (p < last && isPlainAscii(*p))
+            ++p;
+        if (p < last && *p == '"') {
+            text = std::string_view(first, static_cast<std::size_t>(p - first));
+            at_ = static_cast<std::size_t>(p + 1 - text_.data());
+            return true;
+        }
+        return readOtherStringView(text, scratch);
+    }
     bool readNumber(JsonNumber& number);
     // A number passed over: its grammar checked, its value not worked out.
     bool skipNumber();
@@ -89,6 +102,14 @@ class JsonCursor {
 
   private:
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    // A byte a string holds as it is and that needs no look at what follows: ASCII but the
+    // quote, the backslash and the control characters.
+    static bool isPlainAscii(char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+    }
+    // readStringView of a string holding more than plain ASCII.
+    bool readOtherStringView(std::string_view& text, std::string& scratch);
     bool scanNumber(NumberToken& number);
     // A string, its text appended to `out` unless that is null.
     bool scanString(std::string* out);
