@@ -300,6 +300,7 @@ bool JsonCursor::readEscape(std::string& out) {
     return true;
 }
 
+template <bool kGather>
 bool JsonCursor::scanNumber(NumberToken& number) {
     const char* const first = text_.data() + at_;
     const char* const last = text_.data() + text_.size();
@@ -315,6 +316,11 @@ bool JsonCursor::scanNumber(NumberToken& number) {
     int digitCount = 0;
     auto gatherRun = [&digits, &digitCount, last](const char* from) {
         const char* at = from;
+        if constexpr (!kGather) {
+            while (at < last && isDigit(*at))
+                ++at;
+            return at;
+        }
         // Eight digits at a time while they come (the value is the same, modulo 2^64, as
         // gathering them one by one), then one at a time.
         std::uint64_t eight = 0;
@@ -380,7 +386,7 @@ bool JsonCursor::scanNumber(NumberToken& number) {
 
 bool JsonCursor::skipNumber() {
     NumberToken token;
-    return scanNumber(token);
+    return scanNumber<false>(token);
 }
 
 namespace {
@@ -423,7 +429,7 @@ bool quickValue(const JsonCursor::NumberToken& token, JsonNumber& number) {
 
 bool JsonCursor::readNumber(JsonNumber& number) {
     NumberToken token;
-    if (!scanNumber(token))
+    if (!scanNumber<true>(token))
         return false;
     if (quickValue(token, number))
         return true;

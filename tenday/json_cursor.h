@@ -110,6 +110,9 @@ class JsonCursor {
     }
     // readStringView of a string holding more than plain ASCII.
     bool readOtherStringView(std::string_view& text, std::string& scratch);
+    // The number at the cursor, its digits gathered into `number` when `kGather` says so; a
+    // number only passed over needs its grammar checked, not its value.
+    template <bool kGather>
     bool scanNumber(NumberToken& number);
     // A string, its text appended to `out` unless that is null.
     bool scanString(std::string* out);
