@@ -3,11 +3,14 @@
 // above the minimum inflow; page 64 is where the list ends. Prints, for each round, the time
 // from the first request to the end of the load, the status line, the most requests the
 // server had in flight at once and the pages asked beyond page 64. The target: within 1.2 s,
-// "共3150只股票" on the status line, at most 4 in flight, at most 3 pages beyond.
+// "共3150只股票" on the status line, at most 4 in flight, at most 3 pages beyond. Between two
+// rounds the server answers what the load asked beyond its end page, so that those requests
+// are not counted in the next round.
 //
 //     build/default/bench/tenday_slow_server_bench [rounds] [delay-ms]
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -31,18 +34,32 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFullPages = 63;
 constexpr int kLastPage = kFullPages + 1;
 
+// The most pages one load asks for: the full pages and the end page, then the pages asked
+// ahead of the end page before it was read.
+constexpr int kAskedPages = kLastPage + 3;
+
 // What the server saw during one load.
 struct Traffic {
     std::mutex mutex;
+    std::condition_variable changed;
     std::optional<Clock::time_point> firstRequest;
     int inFlight = 0;
     int mostInFlight = 0;
     int highestPage = 0;
+    int answered = 0;
 
     void reset() {
         std::lock_guard lock(mutex);
         firstRequest.reset();
-        inFlight = mostInFlight = highestPage = 0;
+        inFlight = mostInFlight = highestPage = answered = 0;
+    }
+
+    // Waits until the pages a load asked for beyond its end page have been answered too, so
+    // that none of them is counted as in flight during the next load (at most two seconds).
+    void settle() {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(2),
+                         [this] { return inFlight == 0 && answered >= kAskedPages; });
     }
 };
 
@@ -69,8 +86,12 @@ int main(int argc, char** argv) {
             traffic.highestPage = std::max(traffic.highestPage, page);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMilliseconds));
-        std::lock_guard lock(traffic.mutex);
-        --traffic.inFlight;
+        {
+            std::lock_guard lock(traffic.mutex);
+            --traffic.inFlight;
+            ++traffic.answered;
+        }
+        traffic.changed.notify_all();
         return page >= 1 && page <= 100 ? bodies[page - 1] : std::string();
     });
     if (!server.listening()) {
@@ -88,6 +109,7 @@ int main(int argc, char** argv) {
         TenDayRecords records;
         const QuoteLoadResult result = loadQuoteList(100, request, server.base(), records);
         const auto end = Clock::now();
+        traffic.settle();
         std::lock_guard lock(traffic.mutex);
         const double milliseconds =
             traffic.firstRequest
