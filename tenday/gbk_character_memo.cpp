@@ -28,6 +28,12 @@ std::uint32_t decode(std::string_view text, std::size_t at, std::size_t& length)
         length = lead != 0 ? 1 : 0;
         return lead;
     }
+    // Most characters of a name: three bytes whose lead needs no other check.
+    if (((lead >= 0xE1 && lead <= 0xEC) || lead >= 0xEE) && lead <= 0xEF && left >= 3 &&
+        (byte(1) & 0xC0u) == 0x80 && (byte(2) & 0xC0u) == 0x80) {
+        length = 3;
+        return (lead & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+    }
     if (lead >= 0xC2 && lead <= 0xDF) {
         if (continues(1))
             length = 2;

@@ -167,23 +167,30 @@ bool JsonCursor::readString(std::string& out) {
     return scanString(&out);
 }
 
-bool JsonCursor::readOtherStringView(std::string_view& text, std::string& scratch) {
-    // Bytes that a string holds as they are: ASCII but the quote, the backslash and the
-    // control characters.
-    static constexpr auto kPlain = [] {
-        std::array<bool, 256> plain{};
-        for (int c = 0x20; c < 0x80; ++c)
-            plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-        return plain;
-    }();
+bool JsonCursor::readOtherStringView(std::string_view& text, std::string& scratch,
+                                     const char* stopped) {
     const char* const first = text_.data() + at_ + 1;
     const char* const last = text_.data() + text_.size();
-    const char* p = first;
-    for (;;) {
-        while (p < last && kPlain[static_cast<unsigned char>(*p)])
+    const char* p = stopped;
+    // Well-formed UTF-8 and plain ASCII hold as they are.
+    while (p < last) {
+        if (kPlainAscii[static_cast<unsigned char>(*p)]) {
             ++p;
-        if (p >= last || static_cast<unsigned char>(*p) < 0x80)
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(*p);
+        if (lead < 0x80)
             break;
+        // The three bytes of a Chinese character (U+1000..U+CFFF, U+E000..U+FFFF) need no
+        // more than their continuation bytes checked.
+        const auto continues = [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        };
+        if (((lead >= 0xE1 && lead <= 0xEC) || lead >= 0xEE) && lead <= 0xEF && last - p >= 3 &&
+            continues(p[1]) && continues(p[2])) {
+            p += 3;
+            continue;
+        }
         const std::size_t length =
             utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(last - p)));
         if (length == 0)

@@ -7,6 +7,7 @@
 //   replacement character, as a script engine keeps such a string and shows "?" for it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -67,14 +68,14 @@ class JsonCursor {
         const char* const first = text_.data() + at_ + 1;
         const char* const last = text_.data() + text_.size();
         const char* p = first;
-        while (p < last && isPlainAscii(*p))
+        while (p < last && kPlainAscii[static_cast<unsigned char>(*p)])
             ++p;
         if (p < last && *p == '"') {
             text = std::string_view(first, static_cast<std::size_t>(p - first));
             at_ = static_cast<std::size_t>(p + 1 - text_.data());
             return true;
         }
-        return readOtherStringView(text, scratch);
+        return readOtherStringView(text, scratch, p);
     }
     bool readNumber(JsonNumber& number);
     // A number passed over: its grammar checked, its value not worked out.
@@ -101,15 +102,22 @@ class JsonCursor {
     };
 
   private:
-    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    // A byte a string holds as it is and that needs no look at what follows: ASCII but the
-    // quote, the backslash and the control characters.
-    static bool isPlainAscii(char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+    // Every byte above the space is no blank: one comparison for the bytes between tokens.
+    static bool isBlank(char c) {
+        return static_cast<unsigned char>(c) <= ' ' &&
+               (c == ' ' || c == '\t' || c == '\n' || c == '\r');
     }
-    // readStringView of a string holding more than plain ASCII.
-    bool readOtherStringView(std::string_view& text, std::string& scratch);
+    // The bytes a string holds as they are and that need no look at what follows: ASCII but
+    // the quote, the backslash and the control characters.
+    static constexpr std::array<bool, 256> kPlainAscii = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c)
+            plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
+    // readStringView of a string that holds more than plain ASCII, its bytes before
+    // `stopped` plain ASCII.
+    bool readOtherStringView(std::string_view& text, std::string& scratch, const char* stopped);
     // The number at the cursor, its digits gathered into `number` when `kGather` says so; a
     // number only passed over needs its grammar checked, not its value.
     template <bool kGather>
