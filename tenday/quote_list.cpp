@@ -1,6 +1,7 @@
 #include "tenday/quote_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -179,7 +180,8 @@ class PagesAhead {
 };
 
 // The codes of the records, for telling a repeated code: an open-addressing table of indices
-// into the records, so that a code is neither copied nor given a node of its own.
+// into the records, so that a code is neither copied nor given a node of its own. (A load
+// holds far fewer than 2^32 records: 100 pages of at most 1 MB.)
 class RecordCodes {
   public:
     RecordCodes(const TenDayRecords& records, std::size_t expected) : records_(records) {
@@ -211,7 +213,7 @@ class RecordCodes {
     }
 
   private:
-    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kEmpty = static_cast<std::uint32_t>(-1);
 
     std::size_t first(std::string_view code) const {
         return std::hash<std::string_view>{}(code) & (slots_.size() - 1);
@@ -220,19 +222,19 @@ class RecordCodes {
         std::size_t slot = first(records_[index].code);
         while (slots_[slot] != kEmpty)
             slot = (slot + 1) & (slots_.size() - 1);
-        slots_[slot] = index;
+        slots_[slot] = static_cast<std::uint32_t>(index);
     }
     void grow() {
-        std::vector<std::size_t> old(slots_.size() * 2, kEmpty);
+        std::vector<std::uint32_t> old(slots_.size() * 2, kEmpty);
         old.swap(slots_);
-        for (const std::size_t index : old) {
+        for (const std::uint32_t index : old) {
             if (index != kEmpty)
                 place(index);
         }
     }
 
     const TenDayRecords& records_;
-    std::vector<std::size_t> slots_;
+    std::vector<std::uint32_t> slots_;
     std::size_t count_ = 0;
 };
 

@@ -123,6 +123,14 @@ TEST(QuoteList, StopRules) {
                            : page({row("000002", "7000000"), row("000003", "6000000")});
          },
          3, 2},
+        {"a long page with every code twice keeps each once", 1,
+         [](int, int) {
+             std::vector<std::string> rows;
+             for (int i = 0; i < 600; ++i)
+                 rows.push_back(row(std::to_string(100000 + i % 300), "9000000"));
+             return page(rows);
+         },
+         300, 1},
     };
     HttpRequestObject request(curlTransportFactory());
     QuoteServer server(fixture::PageSource{});
