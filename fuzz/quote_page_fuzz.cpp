@@ -2,7 +2,9 @@
 //
 // Beyond not crashing: the single-pass reader gives exactly what the long way gives (the
 // body as GBK text in a JsonDocument, read by member paths), byte for byte and bit for bit;
-// only the last row may lie below the minimum inflow.
+// only the last row may lie below the minimum inflow. The page is read a second time through
+// the memo of names the first reading taught, as the next page of a load would be: the names
+// then come through the memo's table, and must read the same.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -15,8 +17,11 @@ using namespace kestrum;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view body(reinterpret_cast<const char*>(data), size);
-    const std::optional<QuotePage> page = readQuotePage(body);
-    FUZZ_CHECK(reference::differenceBetween(page, reference::readQuotePageByPaths(body)).empty());
+    const std::optional<QuotePage> expected = reference::readQuotePageByPaths(body);
+    GbkCharacterMemo memo;
+    const std::optional<QuotePage> page = readQuotePage(body, memo);
+    FUZZ_CHECK(reference::differenceBetween(page, expected).empty());
+    FUZZ_CHECK(reference::differenceBetween(readQuotePage(body, memo), expected).empty());
     if (page) {
         for (std::size_t i = 0; i + 1 < page->rows.size(); ++i)
             FUZZ_CHECK(!isBelowMinimumInflow(page->rows[i].record.tenDayNetInflow));

@@ -360,7 +360,6 @@ class PageReader {
         }
     }
 
-    JsonCursor cursor_;
     void clearRows() {
         rows_->clear();
         utf8Left_.clear();
@@ -379,6 +378,7 @@ class PageReader {
         }
     }
 
+    JsonCursor cursor_;
     const GbkCharacterMemo& memo_;
     std::vector<QuotePageRow>* rows_ = nullptr;
     std::vector<std::uint8_t> utf8Left_;
