@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/charset.h"
+#include "common/utf8_text.h"
 
 namespace kestrum {
 namespace {
@@ -13,56 +14,12 @@ constexpr std::uint16_t kPending = 1;  // asked for in the batch being learnt
 constexpr std::uint16_t kWhole = 2;    // texts holding it go to the converter whole
 constexpr std::uint16_t kOneByte = 0x0100;
 
-// The character starting at `at`: its code point and its length in bytes. The length is 0
-// for a zero byte or a sequence that is not well-formed UTF-8 (overlong, a surrogate, beyond
-// U+10FFFF, cut short), and 4 for a character beyond U+FFFF, whose code point is not given.
-std::uint32_t decode(std::string_view text, std::size_t at, std::size_t& length) {
-    const std::size_t left = text.size() - at;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const auto continues = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
-        return i < left && byte(i) >= low && byte(i) <= high;
-    };
-    const unsigned lead = byte(0);
-    length = 0;
-    if (lead < 0x80) {
-        length = lead != 0 ? 1 : 0;
-        return lead;
-    }
-    // Most characters of a name: three bytes whose lead needs no other check.
-    if (((lead >= 0xE1 && lead <= 0xEC) || lead >= 0xEE) && lead <= 0xEF && left >= 3 &&
-        (byte(1) & 0xC0u) == 0x80 && (byte(2) & 0xC0u) == 0x80) {
-        length = 3;
-        return (lead & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        if (continues(1))
-            length = 2;
-        return (lead & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-        if (continues(1, low, high) && continues(2))
-            length = 3;
-        return (lead & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-        if (continues(1, low, high) && continues(2) && continues(3))
-            length = 4;
-    }
-    return 0;
-}
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (code & 0x3F));
+// The BMP character starting at `at` and its length in bytes; a length of 0 for a zero byte,
+// bytes that are no well-formed UTF-8 or a character beyond U+FFFF: texts holding those go to
+// the converter whole.
+std::size_t characterAt(std::string_view text, std::size_t at, char32_t& code) {
+    const std::size_t length = utf8CharacterAt(text, at, code);
+    return code == 0 || code > 0xFFFF ? 0 : length;
 }
 
 }  // namespace
@@ -96,9 +53,9 @@ std::uint16_t& GbkCharacterMemo::entry(std::uint32_t code) {
 
 bool GbkCharacterMemo::gatherUnknown(const std::string& text, std::vector<std::uint16_t>& unknown) {
     for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = 0;
-        const std::uint32_t code = decode(text, at, length);
-        if (length == 0 || length == 4)
+        char32_t code = 0;
+        const std::size_t length = characterAt(text, at, code);
+        if (length == 0)
             return false;
         at += length;
         if (length == 1)
@@ -153,9 +110,9 @@ bool GbkCharacterMemo::convertKnown(std::string_view utf8, std::string& gbk) con
         utf8.size() <= kShort ? onStack : (onHeap.resize(utf8.size()), onHeap.data());
     char* out = first;
     for (std::size_t at = 0; at < utf8.size();) {
-        std::size_t length = 0;
-        const std::uint32_t code = decode(utf8, at, length);
-        if (length == 0 || length == 4)
+        char32_t code = 0;
+        const std::size_t length = characterAt(utf8, at, code);
+        if (length == 0)
             return false;
         at += length;
         if (length == 1) {

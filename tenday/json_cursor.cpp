@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "common/utf8_text.h"
+
 namespace kestrum {
 namespace {
 
@@ -46,51 +48,6 @@ int hexValue(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// Length of the well-formed UTF-8 sequence at the start of `text`, 0 when it is not one
-// (overlong forms, surrogates and code points above U+10FFFF are not).
-std::size_t utf8SequenceLength(std::string_view text) {
-    auto byte = [&text](std::size_t i) {
-        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
-    };
-    auto continues = [&byte](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
-        return byte(i) >= low && byte(i) <= high;
-    };
-    const unsigned lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return continues(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-        return continues(1, low, high) && continues(2) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-        return continues(1, low, high) && continues(2) && continues(3) ? 4 : 0;
-    }
-    return 0;
 }
 
 // A number beyond the range of a double: its sign, and whether its magnitude lies above the
@@ -178,21 +135,11 @@ bool JsonCursor::readOtherStringView(std::string_view& text, std::string& scratc
             ++p;
             continue;
         }
-        const auto lead = static_cast<unsigned char>(*p);
-        if (lead < 0x80)
+        if (static_cast<unsigned char>(*p) < 0x80)
             break;
-        // The three bytes of a Chinese character (U+1000..U+CFFF, U+E000..U+FFFF) need no
-        // more than their continuation bytes checked.
-        const auto continues = [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-        };
-        if (((lead >= 0xE1 && lead <= 0xEC) || lead >= 0xEE) && lead <= 0xEF && last - p >= 3 &&
-            continues(p[1]) && continues(p[2])) {
-            p += 3;
-            continue;
-        }
+        char32_t code = 0;
         const std::size_t length =
-            utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(last - p)));
+            utf8CharacterAt(text_, static_cast<std::size_t>(p - text_.data()), code);
         if (length == 0)
             break;
         p += length;
@@ -237,7 +184,8 @@ bool JsonCursor::scanString(std::string* out) {
         if (c < 0x20)
             return fail("control character in a string");
         if (c >= 0x80) {
-            const std::size_t length = utf8SequenceLength(text_.substr(at_));
+            char32_t code = 0;
+            const std::size_t length = utf8CharacterAt(text_, at_, code);
             if (length == 0)
                 return fail("invalid UTF-8 in a string");
             if (out != nullptr)
@@ -303,7 +251,7 @@ bool JsonCursor::readEscape(std::string& out) {
             code = kReplacementCharacter;
         }
     }
-    appendUtf8(out, static_cast<std::uint32_t>(code));
+    appendUtf8(out, static_cast<char32_t>(code));
     return true;
 }
 
@@ -464,7 +412,8 @@ bool JsonCursor::readNumber(JsonNumber& number) {
 
 bool isWellFormedUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = utf8SequenceLength(text.substr(at));
+        char32_t code = 0;
+        const std::size_t length = utf8CharacterAt(text, at, code);
         if (length == 0)
             return false;
         at += length;
