@@ -40,6 +40,26 @@ bool areEightDigits(const char* text, std::uint64_t& value) {
     return true;
 }
 
+// Whether the eight bytes at `text` are all decimal digits.
+bool areEightDigits(const char* text) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text, sizeof bytes);
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t kThrees = 0x3030303030303030;
+    constexpr std::uint64_t kSixes = 0x0606060606060606;
+    return (bytes & kHighHalves) == kThrees && ((bytes + kSixes) & kHighHalves) == kThrees;
+}
+
+// The first byte at or after `from` that is no digit.
+const char* pastDigits(const char* from, const char* last) {
+    const char* at = from;
+    while (last - at >= 8 && areEightDigits(at))
+        at += 8;
+    while (at < last && isDigit(*at))
+        ++at;
+    return at;
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -340,6 +360,27 @@ bool JsonCursor::scanNumber(NumberToken& number) {
 }
 
 bool JsonCursor::skipNumber() {
+    // The common forms (digits, a fraction perhaps) are passed over here; any other, a fault
+    // included, is scanned in full from its start.
+    const char* p = text_.data() + at_;
+    const char* const last = text_.data() + text_.size();
+    if (p < last && *p == '-')
+        ++p;
+    if (p < last && *p == '0') {
+        ++p;
+    } else if (p < last && isDigit(*p)) {
+        p = pastDigits(p + 1, last);
+    } else {
+        p = nullptr;
+    }
+    if (p != nullptr && p < last && *p == '.') {
+        ++p;
+        p = p < last && isDigit(*p) ? pastDigits(p + 1, last) : nullptr;
+    }
+    if (p != nullptr && (p >= last || (*p != 'e' && *p != 'E'))) {
+        at_ = static_cast<std::size_t>(p - text_.data());
+        return true;
+    }
     NumberToken token;
     return scanNumber<false>(token);
 }
@@ -382,7 +423,69 @@ bool quickValue(const JsonCursor::NumberToken& token, JsonNumber& number) {
 
 }  // namespace
 
+bool JsonCursor::readPlainNumber(JsonNumber& number) {
+    const char* p = text_.data() + at_;
+    const char* const last = text_.data() + text_.size();
+    const bool negative = p < last && *p == '-';
+    if (negative)
+        ++p;
+    if (p >= last || !isDigit(*p))
+        return false;
+    // The digits as scanNumber gathers them: a lone leading zero is not counted.
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    auto gather = [&digits, &digitCount, last](const char* from) {
+        const char* at = from;
+        std::uint64_t eight = 0;
+        while (last - at >= 8 && areEightDigits(at, eight)) {
+            digits = digits * 100000000 + eight;
+            at += 8;
+        }
+        for (; at < last && isDigit(*at); ++at)
+            digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+        digitCount += static_cast<int>(at - from);
+        return at;
+    };
+    p = *p == '0' ? p + 1 : gather(p);
+    int fractionDigits = 0;
+    if (p < last && *p == '.') {
+        const char* const fraction = p + 1;
+        p = gather(fraction);
+        fractionDigits = static_cast<int>(p - fraction);
+        if (fractionDigits == 0)
+            return false;
+    }
+    if (digitCount > 19 || (p < last && (*p == 'e' || *p == 'E')))
+        return false;
+    if (fractionDigits == 0) {
+        // As quickValue: a whole number of at most 19 digits.
+        if (!negative) {
+            number.kind = JsonNumber::Kind::Unsigned;
+            number.unsignedValue = digits;
+        } else {
+            if (digits > std::uint64_t{1} << 63)
+                return false;
+            number.kind = JsonNumber::Kind::Signed;
+            number.signedValue = static_cast<std::int64_t>(0 - digits);
+        }
+    } else {
+        // As quickValue: below 2^53, divided by an exact power of ten (at most 10^19 here).
+        if (digits > std::uint64_t{1} << 53)
+            return false;
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                             1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                             1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+        const double value = static_cast<double>(digits) / kPowers[fractionDigits];
+        number.kind = JsonNumber::Kind::Floating;
+        number.floatingValue = negative ? -value : value;
+    }
+    at_ = static_cast<std::size_t>(p - text_.data());
+    return true;
+}
+
 bool JsonCursor::readNumber(JsonNumber& number) {
+    if (readPlainNumber(number))
+        return true;
     NumberToken token;
     if (!scanNumber<true>(token))
         return false;

@@ -118,6 +118,9 @@ class JsonCursor {
     // readStringView of a string that holds more than plain ASCII, its bytes before
     // `stopped` plain ASCII.
     bool readOtherStringView(std::string_view& text, std::string& scratch, const char* stopped);
+    // readNumber of the common number: at most 19 digits and a fraction perhaps, no exponent.
+    // False, the cursor where it was, for any other number (or none): the full scan reads it.
+    bool readPlainNumber(JsonNumber& number);
     // The number at the cursor, its digits gathered into `number` when `kGather` says so; a
     // number only passed over needs its grammar checked, not its value.
     template <bool kGather>

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/cancellation.h"
@@ -75,6 +76,7 @@ std::string bypassedHosts() {
 }
 
 struct Received {
+    CURL* easy = nullptr;
     std::string body;
     std::string headers;
     size_t limit = kMaxBodyBytes;
@@ -87,6 +89,15 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     if (bytes > received->limit - received->body.size()) {
         received->tooLarge = true;
         return 0;  // stops the transfer
+    }
+    if (received->body.empty()) {
+        // Room for the announced length at once (never beyond the limit: the announcement
+        // may be false), instead of growing the body a chunk at a time.
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(received->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
+                CURLE_OK &&
+            announced > 0)
+            received->body.reserve(std::min(static_cast<size_t>(announced), received->limit));
     }
     received->body.append(data, bytes);
     return bytes;
@@ -127,6 +138,10 @@ HttpOutcome outcomeOf(CURLcode result) {
     }
 }
 
+bool holdsLineBreak(std::string_view text) {
+    return text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos;
+}
+
 HttpReply failed(HttpOutcome outcome) {
     HttpReply reply;
     reply.outcome = outcome;
@@ -150,6 +165,7 @@ struct Transfer {
 void prepare(Transfer& transfer, const HttpExchange& request) {
     CURL* easy = transfer.easy;
     Received& received = transfer.received;
+    received.easy = easy;
     // Only an address that is not plain ASCII needs converting.
     const bool ascii = std::all_of(request.url.begin(), request.url.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -214,8 +230,7 @@ void prepare(Transfer& transfer, const HttpExchange& request) {
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers) {
         // A line break inside a header would start a header of its own.
-        if (name.find_first_of("\r\n") != std::string::npos ||
-            value.find_first_of("\r\n") != std::string::npos)
+        if (holdsLineBreak(name) || holdsLineBreak(value))
             continue;
         // "Name;" is how curl is told to send a header with an empty value.
         std::string line = name;

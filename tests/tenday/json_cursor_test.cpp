@@ -83,7 +83,12 @@ TEST(JsonCursor, NumbersReadAsTheStandardReaderReadsThem) {
                                  "1.00000000000000011102230246251565404236316680908203125",
                                  "7.0e-10",
                                  "1765435200",
-                                 "-2147483649"};
+                                 "-2147483649",
+                                 "0.52",
+                                 "123456789.0",
+                                 "12345678.12345678",
+                                 "-1234567890123456.78",
+                                 "0.00000000000000000012"};
     for (const char* text : texts) {
         JsonCursor cursor(text);
         JsonNumber number;
@@ -103,6 +108,28 @@ TEST(JsonCursor, NumbersReadAsTheStandardReaderReadsThem) {
                           std::bit_cast<std::uint64_t>(expected.floatingValue))
                     << text << " read as " << number.floatingValue;
                 break;
+        }
+    }
+}
+
+// A number passed over ends where reading it ends, and a fault in it is the same fault at the
+// same place: the page reader passes over the fields it does not use.
+TEST(JsonCursor, PassingOverANumberChecksItAsReadingDoes) {
+    const char* const texts[] = {"1",    "-0",      "0.5,",   "12345678901234567890123]",
+                                 "1e5",  "-1.5E+7", "01",     "1.x",
+                                 "1.",   "-",       "-x",     ".5",
+                                 "1e",   "1e+",     "1.5e-x", "--1",
+                                 "0.e1", "7}",      "",       "123456789.0"};
+    for (const char* text : texts) {
+        JsonCursor read(text);
+        JsonCursor passed(text);
+        JsonNumber number;
+        const bool readOk = read.readNumber(number);
+        EXPECT_EQ(passed.skipNumber(), readOk) << text;
+        EXPECT_EQ(passed.at(), read.at()) << text;
+        if (!readOk) {
+            EXPECT_EQ(passed.error().offset, read.error().offset) << text;
+            EXPECT_EQ(passed.error().message, read.error().message) << text;
         }
     }
 }
