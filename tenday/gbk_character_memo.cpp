@@ -12,7 +12,6 @@ namespace {
 constexpr std::uint16_t kUnknown = 0;
 constexpr std::uint16_t kPending = 1;  // asked for in the batch being learnt
 constexpr std::uint16_t kWhole = 2;    // texts holding it go to the converter whole
-constexpr std::uint16_t kOneByte = 0x0100;
 
 // The BMP character starting at `at` and its length in bytes; a length of 0 for a zero byte,
 // bytes that are no well-formed UTF-8 or a character beyond U+FFFF: texts holding those go to
@@ -89,7 +88,7 @@ void GbkCharacterMemo::learn(const std::vector<std::uint16_t>& characters) {
             const std::string_view bytes(converted.data() + at, end - at);
             const auto lead = bytes.empty() ? 0u : static_cast<unsigned char>(bytes[0]);
             if (bytes.size() == 1)
-                entry = static_cast<std::uint16_t>(kOneByte | lead);
+                entry = static_cast<std::uint16_t>(kOneByteEntry | lead);
             else if (bytes.size() == 2 && lead >= 0x81)
                 entry =
                     static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(bytes[1]));
@@ -119,13 +118,10 @@ bool GbkCharacterMemo::convertKnown(std::string_view utf8, std::string& gbk) con
             *out++ = static_cast<char>(code);
             continue;
         }
-        const Block* block = blocks_[code >> 8].get();
-        const std::uint16_t entry = block != nullptr ? (*block)[code & 0xFF] : kUnknown;
-        if (entry < kOneByte)
+        const std::size_t written = writeKnown(code, out);
+        if (written == 0)
             return false;
-        if (entry >= 2 * kOneByte)
-            *out++ = static_cast<char>(entry >> 8);
-        *out++ = static_cast<char>(entry & 0xFF);
+        out += written;
     }
     gbk.assign(first, static_cast<std::size_t>(out - first));
     return true;

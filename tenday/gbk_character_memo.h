@@ -30,6 +30,23 @@ class GbkCharacterMemo {
     // The UTF-8 text in GBK, when the memo knows all its characters; false, and `gbk` as it
     // was, when it does not.
     bool convertKnown(std::string_view utf8, std::string& gbk) const;
+    // The GBK bytes of a character written at `out` when the memo knows it: their number, one
+    // or two; 0 when it does not (never for the zero character or one beyond U+FFFF).
+    std::size_t writeKnown(char32_t code, char* out) const {
+        if (code > 0xFFFF)
+            return 0;
+        const Block* block = blocks_[code >> 8].get();
+        const std::uint16_t entry = block != nullptr ? (*block)[code & 0xFF] : 0;
+        if (entry < kOneByteEntry)
+            return 0;
+        if (entry < 2 * kOneByteEntry) {
+            out[0] = static_cast<char>(entry & 0xFF);
+            return 1;
+        }
+        out[0] = static_cast<char>(entry >> 8);
+        out[1] = static_cast<char>(entry & 0xFF);
+        return 2;
+    }
 
   private:
     // Notes the text's characters the table does not know yet in `unknown`; false when the
@@ -44,6 +61,7 @@ class GbkCharacterMemo {
     // kPending, kWhole, 0x0100 | byte for one byte, or lead << 8 | trail for two (lead >=
     // 0x81). Blocks keep a single page's table small; a market's names fill some eighty.
     using Block = std::array<std::uint16_t, 256>;
+    static constexpr std::uint16_t kOneByteEntry = 0x0100;
     std::array<std::unique_ptr<Block>, 256> blocks_;
 };
 

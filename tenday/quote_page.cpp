@@ -1,5 +1,6 @@
 #include "tenday/quote_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include "common/charset.h"
 #include "common/number_text.h"
+#include "common/utf8_text.h"
 #include "tenday/json_cursor.h"
 #include "tenday/json_value_text.h"
 #include "tenday/script_number_text.h"
@@ -260,6 +262,14 @@ class PageReader {
             const Field field = fieldNamed(name);
             if (field == kOtherField)
                 return skipValue(4);
+            if (field == kCode && readKnownText(row.record.code)) {
+                left &= static_cast<std::uint8_t>(~kCodeLeft);
+                return true;
+            }
+            if (field == kName && readKnownText(row.record.name)) {
+                left &= static_cast<std::uint8_t>(~kNameLeft);
+                return true;
+            }
             FieldValue value;
             if (!readField(value))
                 return false;
@@ -287,6 +297,43 @@ class PageReader {
             }
             return true;
         });
+    }
+
+    // The string at the cursor in GBK, in one pass from its UTF-8 bytes, when it is short,
+    // holds no escape and the memo knows its characters; false, and the cursor where it was,
+    // otherwise (readField then reads it).
+    bool readKnownText(std::string& out) {
+        if (cursor_.peek() != '"')
+            return false;
+        // No character takes more bytes in GBK than in UTF-8: the text of the first kLongest
+        // bytes after the quote fits.
+        constexpr std::size_t kLongest = 64;
+        char gbk[kLongest];
+        std::size_t written = 0;
+        const std::string_view text = cursor_.text().substr(0, cursor_.at() + 1 + kLongest);
+        for (std::size_t at = cursor_.at() + 1; at < text.size();) {
+            const auto c = static_cast<unsigned char>(text[at]);
+            if (c == '"') {
+                out.assign(gbk, written);
+                cursor_.moveTo(at + 1);
+                return true;
+            }
+            if (c < 0x80) {
+                if (c < 0x20 || c == '\\')
+                    return false;
+                gbk[written++] = static_cast<char>(c);
+                ++at;
+                continue;
+            }
+            char32_t code = 0;
+            const std::size_t length = utf8CharacterAt(text, at, code);
+            const std::size_t bytes = length == 0 ? 0 : memo_.writeKnown(code, gbk + written);
+            if (bytes == 0)
+                return false;
+            written += bytes;
+            at += length;
+        }
+        return false;
     }
 
     // The field's value, its text valid until the next field is read.

@@ -10,6 +10,13 @@
 namespace kestrum {
 namespace {
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 std::string withRows(const std::string& rows) {
     return R"({"rc":0,"data":{"total":9,"diff":[)" + rows + "]}}";
 }
@@ -68,6 +75,13 @@ TEST(QuotePage, ReadsAsTheDocumentReadByPathsDoes) {
          withRows("{\"f14\":\"bad\xFFname\xE4\xB8\",\"f12\":\"\xC0\xAF\",\"f174\":9e9}")},
         {"malformed UTF-8 in a member name", withRows("{\"f1\xFF\":1,\"f174\":9e9}")},
         {"a zero byte escaped in a name", withRows(R"({"f14":"中\u0000文","f174":9e9})")},
+        {"a raw tab in a name", withRows("{\"f14\":\"平\t安\",\"f174\":9e9}")},
+        {"a page cut inside a name", R"({"data":{"diff":[{"f174":9e9,"f14":"平安银)"},
+        {"long names, two- and four-byte characters, a Chinese code",
+         withRows(R"({"f14":")" + repeated("银", 21) + R"(","f12":"中文","f174":9e9},)" +
+                  R"({"f14":")" + repeated("银", 22) + R"(","f174":9e9},)" + R"({"f14":"a)" +
+                  repeated("银", 21) + R"(","f174":9e9},)" +
+                  R"({"f14":"Café © 😀 名","f174":9e9})")},
         {"nesting too deep below an unread member",
          R"({"x":)" + std::string(600, '[') + std::string(600, ']') + "}"},
         {"nesting as deep as allowed",
