@@ -40,21 +40,43 @@ bool areEightDigits(const char* text, std::uint64_t& value) {
     return true;
 }
 
-// Whether the eight bytes at `text` are all decimal digits.
-bool areEightDigits(const char* text) {
+// The number of decimal digits the eight bytes at `text` start with, and their value.
+int leadingDigits(const char* text, std::uint64_t& value) {
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, text, sizeof bytes);
-    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
-    constexpr std::uint64_t kThrees = 0x3030303030303030;
-    constexpr std::uint64_t kSixes = 0x0606060606060606;
-    return (bytes & kHighHalves) == kThrees && ((bytes + kSixes) & kHighHalves) == kThrees;
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = __builtin_bswap64(bytes);
+    // Digits become 0..9; every other byte gets its high bit set in `others` (adding 0x76 to
+    // the low seven bits reaches 0x80 from 10 on, and carries into no other byte).
+    const std::uint64_t x = bytes ^ 0x3030303030303030;
+    const std::uint64_t others =
+        (((x & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | x) & 0x8080808080808080;
+    const int count = others == 0 ? 8 : std::countr_zero(others) / 8;
+    if (count == 0) {
+        value = 0;
+        return 0;
+    }
+    // The digits moved up to the top bytes, the bytes below them zeros (leading zeros), then
+    // joined as eight: the first digit is the lowest byte.
+    std::uint64_t v = x << (8 * (8 - count));
+    v = (v * 10) + (v >> 8);
+    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    value = v;
+    return count;
 }
 
 // The first byte at or after `from` that is no digit.
 const char* pastDigits(const char* from, const char* last) {
     const char* at = from;
-    while (last - at >= 8 && areEightDigits(at))
-        at += 8;
+    std::uint64_t value = 0;
+    while (last - at >= 8) {
+        const int count = leadingDigits(at, value);
+        at += count;
+        if (count < 8)
+            return at;
+    }
     while (at < last && isDigit(*at))
         ++at;
     return at;
@@ -435,14 +457,20 @@ bool JsonCursor::readPlainNumber(JsonNumber& number) {
     std::uint64_t digits = 0;
     int digitCount = 0;
     auto gather = [&digits, &digitCount, last](const char* from) {
+        static constexpr std::uint64_t kScale[] = {1,      10,      100,      1000,     10000,
+                                                   100000, 1000000, 10000000, 100000000};
         const char* at = from;
-        std::uint64_t eight = 0;
-        while (last - at >= 8 && areEightDigits(at, eight)) {
-            digits = digits * 100000000 + eight;
-            at += 8;
+        std::uint64_t run = 0;
+        int count = 8;
+        while (count == 8 && last - at >= 8) {
+            count = leadingDigits(at, run);
+            digits = digits * kScale[count] + run;
+            at += count;
         }
-        for (; at < last && isDigit(*at); ++at)
-            digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+        if (count == 8) {
+            for (; at < last && isDigit(*at); ++at)
+                digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+        }
         digitCount += static_cast<int>(at - from);
         return at;
     };

@@ -112,6 +112,40 @@ TEST(JsonCursor, NumbersReadAsTheStandardReaderReadsThem) {
     }
 }
 
+// Digit runs of every length up to past 19 digits, in the whole part and the fraction, each
+// followed by another byte (the digits are taken up to eight at a time): every one reads as
+// the standard reader reads it and ends before that byte.
+TEST(JsonCursor, DigitRunsOfEveryLengthRead) {
+    const std::string whole = "1234567890123456789012";
+    const std::string fraction = "9876543210987654321";
+    for (std::size_t wholeDigits = 1; wholeDigits <= whole.size(); ++wholeDigits) {
+        for (std::size_t fractionDigits = 0; fractionDigits <= 12; ++fractionDigits) {
+            for (const char* after : {",", ":", "}", " 5", "\xE4"}) {
+                std::string number = whole.substr(0, wholeDigits);
+                if (fractionDigits > 0)
+                    number += "." + fraction.substr(0, fractionDigits);
+                for (const std::string& text : {number, "-" + number}) {
+                    const std::string body = text + after;
+                    JsonCursor cursor(body);
+                    JsonNumber read;
+                    ASSERT_TRUE(cursor.readNumber(read)) << text;
+                    EXPECT_EQ(cursor.at(), text.size()) << text << after;
+                    const JsonNumber expected = numberByFromChars(text);
+                    ASSERT_EQ(read.kind, expected.kind) << text;
+                    EXPECT_EQ(read.signedValue, expected.signedValue) << text;
+                    EXPECT_EQ(read.unsignedValue, expected.unsignedValue) << text;
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(read.floatingValue),
+                              std::bit_cast<std::uint64_t>(expected.floatingValue))
+                        << text;
+                    JsonCursor passed(body);
+                    ASSERT_TRUE(passed.skipNumber()) << text;
+                    EXPECT_EQ(passed.at(), text.size()) << text << after;
+                }
+            }
+        }
+    }
+}
+
 // A number passed over ends where reading it ends, and a fault in it is the same fault at the
 // same place: the page reader passes over the fields it does not use.
 TEST(JsonCursor, PassingOverANumberChecksItAsReadingDoes) {
