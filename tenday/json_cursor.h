@@ -78,6 +78,9 @@ class JsonCursor {
         return readOtherStringView(text, scratch, p);
     }
     bool readNumber(JsonNumber& number);
+    // Whether a string holds the byte as it is, with no need to look at what follows: ASCII
+    // but the quote, the backslash and the control characters.
+    static bool isPlainStringByte(char c) { return kPlainAscii[static_cast<unsigned char>(c)]; }
     // A number passed over: its grammar checked, its value not worked out.
     bool skipNumber();
     // "true", "false" or "null", as `word` says.

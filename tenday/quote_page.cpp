@@ -71,41 +71,45 @@ float singleOf(double value) {
     return static_cast<float>(value);
 }
 
-float singleOf(const FieldValue& field) {
-    if (!field.isNumber)
-        return textToSingle(gbkFromUtf8Json(field.text));
-    switch (field.number.kind) {
+float singleOf(const JsonNumber& number) {
+    switch (number.kind) {
         case JsonNumber::Kind::Signed:
-            return singleOf(static_cast<double>(field.number.signedValue));
+            return singleOf(static_cast<double>(number.signedValue));
         case JsonNumber::Kind::Unsigned:
-            return singleOf(static_cast<double>(field.number.unsignedValue));
+            return singleOf(static_cast<double>(number.unsignedValue));
         case JsonNumber::Kind::Floating:
             break;
     }
-    return singleOf(field.number.floatingValue);
+    return singleOf(number.floatingValue);
+}
+
+float singleOf(const FieldValue& field) {
+    return field.isNumber ? singleOf(field.number) : textToSingle(gbkFromUtf8Json(field.text));
 }
 
 // textToInt64 of the number's shortest text.
-std::int64_t int64Of(const FieldValue& field) {
-    if (!field.isNumber)
-        return textToInt64(gbkFromUtf8Json(field.text));
-    switch (field.number.kind) {
+std::int64_t int64Of(const JsonNumber& number) {
+    switch (number.kind) {
         case JsonNumber::Kind::Signed:
-            return field.number.signedValue;
+            return number.signedValue;
         case JsonNumber::Kind::Unsigned: {
             constexpr auto kLargest =
                 static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-            return static_cast<std::int64_t>(std::min(field.number.unsignedValue, kLargest));
+            return static_cast<std::int64_t>(std::min(number.unsignedValue, kLargest));
         }
         case JsonNumber::Kind::Floating:
             break;
     }
     // Between 1 and 2^53 the shortest text holds the whole part exactly, before any point;
     // elsewhere it may be an exponent form or round the whole part, so it is read as text.
-    const double value = field.number.floatingValue;
+    const double value = number.floatingValue;
     if (std::fabs(value) >= 1 && std::fabs(value) < 9007199254740992.0)
         return static_cast<std::int64_t>(value);
     return textToInt64(scriptNumberText(value));
+}
+
+std::int64_t int64Of(const FieldValue& field) {
+    return field.isNumber ? int64Of(field.number) : textToInt64(gbkFromUtf8Json(field.text));
 }
 
 // The field's text, UTF-8.
@@ -241,8 +245,15 @@ class PageReader {
                 QuotePageRow& row = rows_->emplace_back(rowWithoutFields());
                 utf8Left_.push_back(0);
                 if (cursor_.peek() == '{') {
-                    if (!readRow(row))
-                        return false;
+                    const std::size_t start = cursor_.at();
+                    if (!readPlainRow(row, utf8Left_.back())) {
+                        // Read again the general way, from a row without fields.
+                        row = rowWithoutFields();
+                        utf8Left_.back() = 0;
+                        cursor_.moveTo(start);
+                        if (!readRow(row))
+                            return false;
+                    }
                 } else if (!skipValue(3)) {
                     return false;
                 }
@@ -297,6 +308,83 @@ class PageReader {
             }
             return true;
         });
+    }
+
+    // The row at the cursor read as readRow reads it, when it is written the way the service
+    // writes its rows: no blanks, member names of plain ASCII, and each value a number or a
+    // string, a code or name one of characters the memo knows. False for any other row (the
+    // cursor then anywhere inside it), which the caller reads again the general way.
+    bool readPlainRow(QuotePageRow& row, std::uint8_t& left) {
+        const char* const first = cursor_.text().data();
+        const char* const last = first + cursor_.text().size();
+        const char* p = first + cursor_.at() + 1;  // past '{'
+        for (;;) {
+            if (p == last || *p != '"')
+                return false;
+            const char* const name = ++p;
+            while (p != last && JsonCursor::isPlainStringByte(*p))
+                ++p;
+            if (last - p < 2 || p[0] != '"' || p[1] != ':')
+                return false;
+            const Field field =
+                fieldNamed(std::string_view(name, static_cast<std::size_t>(p - name)));
+            cursor_.moveTo(static_cast<std::size_t>(p + 2 - first));
+            if (!readPlainValue(field, row, left))
+                return false;
+            p = first + cursor_.at();
+            if (p == last)
+                return false;
+            if (*p == ',') {
+                ++p;
+                continue;
+            }
+            if (*p != '}')
+                return false;
+            cursor_.moveTo(static_cast<std::size_t>(p + 1 - first));
+            return true;
+        }
+    }
+
+    // A field's value for readPlainRow: false for one it leaves to the general way.
+    bool readPlainValue(Field field, QuotePageRow& row, std::uint8_t& left) {
+        const char c = cursor_.peek();
+        if (c == '"') {
+            switch (field) {
+                case kOtherField:
+                    return cursor_.skipString();
+                case kCode:
+                    left &= static_cast<std::uint8_t>(~kCodeLeft);
+                    return readKnownText(row.record.code);
+                case kName:
+                    left &= static_cast<std::uint8_t>(~kNameLeft);
+                    return readKnownText(row.record.name);
+                default:
+                    return false;  // a number field given as text
+            }
+        }
+        if (c != '-' && (c < '0' || c > '9'))
+            return false;
+        if (field == kOtherField)
+            return cursor_.skipNumber();
+        JsonNumber number;
+        if (!cursor_.readNumber(number))
+            return false;
+        switch (field) {
+            case kPrice:
+                row.record.price = singleOf(number);
+                return true;
+            case kChange:
+                row.record.tenDayChange = singleOf(number);
+                return true;
+            case kInflow:
+                row.record.tenDayNetInflow = int64Of(number);
+                return true;
+            case kDataTime:
+                row.dataTime = int64Of(number);
+                return true;
+            default:
+                return false;  // a code or name given as a number
+        }
     }
 
     // The string at the cursor in GBK, in one pass from its UTF-8 bytes, when it is short,

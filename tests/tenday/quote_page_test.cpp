@@ -75,6 +75,12 @@ TEST(QuotePage, ReadsAsTheDocumentReadByPathsDoes) {
          withRows("{\"f14\":\"bad\xFFname\xE4\xB8\",\"f12\":\"\xC0\xAF\",\"f174\":9e9}")},
         {"malformed UTF-8 in a member name", withRows("{\"f1\xFF\":1,\"f174\":9e9}")},
         {"a zero byte escaped in a name", withRows(R"({"f14":"中\u0000文","f174":9e9})")},
+        {"pretty-printed rows",
+         withRows("\n  { \"f12\" : \"600000\" ,\r\n\t\"f14\":\"平安银行\", \"f174\" :9e9 } ,"
+                  "{\"f12\":\"000001\",\"f174\":8e9 }")},
+        {"an empty row and a row that turns unusual after its first fields",
+         withRows(R"({},{"f12":"600001","f14":"浦发","f174":9e9,"f2":"-","f160":true},)"
+                  R"({"f12":"600002","f174":8e9,"f2":1.5,"f14":1})")},
         {"a raw tab in a name", withRows("{\"f14\":\"平\t安\",\"f174\":9e9}")},
         {"a page cut inside a name", R"({"data":{"diff":[{"f174":9e9,"f14":"平安银)"},
         {"long names, two- and four-byte characters, a Chinese code",
