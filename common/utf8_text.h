@@ -1,5 +1,6 @@
 // UTF-8 a character at a time: writing a code point, and reading the well-formed sequence at a
-// place in a text. Inline, as the quote page reader runs them for every character of a page.
+// place in a text. Inline (reading: its common forms), as the quote page reader runs them for
+// every character of a page.
 //
 //     std::string text;
 //     appendUtf8(text, U'中');
@@ -32,47 +33,29 @@ inline void appendUtf8(std::string& out, char32_t code) {
     }
 }
 
+// utf8CharacterAt for the forms it does not take inline: two and four bytes, the three-byte
+// leads E0 and ED with their narrower second byte, and every fault.
+std::size_t utf8OtherCharacterAt(std::string_view text, std::size_t at, char32_t& code);
+
 // The length of the well-formed UTF-8 sequence starting at `at`, its code point in `code`; 0
 // when the bytes there are not one (an overlong form, a surrogate, above U+10FFFF, cut short).
 inline std::size_t utf8CharacterAt(std::string_view text, std::size_t at, char32_t& code) {
-    const std::size_t left = text.size() - at;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const auto continues = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
-        return i < left && byte(i) >= low && byte(i) <= high;
-    };
-    const unsigned lead = byte(0);
+    const auto lead = static_cast<unsigned char>(text[at]);
     if (lead < 0x80) {
         code = lead;
         return 1;
     }
     // Chinese characters first: three bytes whose lead needs no other check (U+1000..U+CFFF,
     // U+E000..U+FFFF).
-    if (((lead >= 0xE1 && lead <= 0xEC) || lead >= 0xEE) && lead <= 0xEF && continues(1) &&
-        continues(2)) {
-        code = (lead & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-        return 3;
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && text.size() - at >= 3) {
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        const auto third = static_cast<unsigned char>(text[at + 2]);
+        if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80) {
+            code = (lead & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+            return 3;
+        }
     }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        if (!continues(1))
-            return 0;
-        code = (lead & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-        return 2;
-    }
-    if (lead == 0xE0 || lead == 0xED) {
-        if (!continues(1, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF) || !continues(2))
-            return 0;
-        code = (lead & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!continues(1, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF) ||
-            !continues(2) || !continues(3))
-            return 0;
-        code = (lead & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 |
-               (byte(3) & 0x3Fu);
-        return 4;
-    }
-    return 0;
+    return utf8OtherCharacterAt(text, at, code);
 }
 
 }  // namespace kestrum

@@ -30,23 +30,16 @@ constexpr std::size_t kRowsOfAPage = 50;
 enum Field { kCode, kName, kPrice, kChange, kInflow, kDataTime, kOtherField };
 
 Field fieldNamed(std::string_view name) {
-    if (name.size() < 2 || name[0] != 'f')
-        return kOtherField;
     switch (name.size()) {
         case 2:
-            return name[1] == '2' ? kPrice : kOtherField;
+            return name == "f2" ? kPrice : kOtherField;
         case 3:
-            if (name[1] != '1')
-                return kOtherField;
-            return name[2] == '2' ? kCode : name[2] == '4' ? kName : kOtherField;
+            return name == "f12" ? kCode : name == "f14" ? kName : kOtherField;
         case 4:
-            if (name[1] == '1' && name[2] == '7' && name[3] == '4')
-                return kInflow;
-            if (name[1] == '1' && name[2] == '6' && name[3] == '0')
-                return kChange;
-            if (name[1] == '1' && name[2] == '2' && name[3] == '4')
-                return kDataTime;
-            return kOtherField;
+            return name == "f174"   ? kInflow
+                   : name == "f160" ? kChange
+                   : name == "f124" ? kDataTime
+                                    : kOtherField;
         default:
             return kOtherField;
     }
