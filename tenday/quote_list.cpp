@@ -215,8 +215,13 @@ class RecordCodes {
   private:
     static constexpr std::uint32_t kEmpty = static_cast<std::uint32_t>(-1);
 
+    // FNV-1a: codes are a few digits, for which a general string hash spends more time in
+    // its set-up than in the bytes.
     std::size_t first(std::string_view code) const {
-        return std::hash<std::string_view>{}(code) & (slots_.size() - 1);
+        std::uint32_t hash = 2166136261u;
+        for (const char c : code)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash & (slots_.size() - 1);
     }
     void place(std::size_t index) {
         std::size_t slot = first(records_[index].code);
