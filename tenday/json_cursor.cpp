@@ -40,8 +40,9 @@ bool areEightDigits(const char* text, std::uint64_t& value) {
     return true;
 }
 
-// The number of decimal digits the eight bytes at `text` start with, and their value.
-int leadingDigits(const char* text, std::uint64_t& value) {
+// The number of decimal digits the eight bytes at `text` start with, and their value. Taken
+// into its callers: a call would cost as much as the work, which runs for most numbers.
+[[gnu::always_inline]] inline int leadingDigits(const char* text, std::uint64_t& value) {
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, text, sizeof bytes);
     if constexpr (std::endian::native == std::endian::big)
