@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -311,17 +312,23 @@ class PageReader {
         const char* const first = cursor_.text().data();
         const char* const last = first + cursor_.text().size();
         const char* p = first + cursor_.at() + 1;  // past '{'
-        for (;;) {
-            if (p == last || *p != '"')
-                return false;
-            const char* const name = ++p;
-            while (p != last && JsonCursor::isPlainStringByte(*p))
-                ++p;
-            if (last - p < 2 || p[0] != '"' || p[1] != ':')
-                return false;
-            const Field field =
-                fieldNamed(std::string_view(name, static_cast<std::size_t>(p - name)));
-            cursor_.moveTo(static_cast<std::size_t>(p + 2 - first));
+        for (std::size_t member = 0;; ++member) {
+            Field field = kOtherField;
+            if (!takeRowMemberLike(member, p, last, field)) {
+                if (p == last || *p != '"')
+                    return false;
+                const char* const start = p;
+                const char* const name = ++p;
+                while (p != last && JsonCursor::isPlainStringByte(*p))
+                    ++p;
+                if (last - p < 2 || p[0] != '"' || p[1] != ':')
+                    return false;
+                field = fieldNamed(std::string_view(name, static_cast<std::size_t>(p - name)));
+                p += 2;
+                noteRowMember(member, std::string_view(start, static_cast<std::size_t>(p - start)),
+                              field);
+            }
+            cursor_.moveTo(static_cast<std::size_t>(p - first));
             if (!readPlainValue(field, row, left))
                 return false;
             p = first + cursor_.at();
@@ -336,6 +343,48 @@ class PageReader {
             cursor_.moveTo(static_cast<std::size_t>(p + 1 - first));
             return true;
         }
+    }
+
+    // The service writes the members of every row in the same order: each name as it stood
+    // in the row before ("f12": with its quotes and colon), taken with one comparison of
+    // eight bytes when it comes again at the same place.
+    struct RowMember {
+        std::uint64_t bytes = 0;
+        std::uint64_t mask = 0;  // the bytes of the name: 0xFF each
+        std::size_t length = 0;
+        Field field = kOtherField;
+    };
+    static constexpr std::size_t kNoted = 16;
+
+    // Takes the member name at `p` when it is the one noted at this place, its field in
+    // `field`.
+    bool takeRowMemberLike(std::size_t member, const char*& p, const char* last,
+                           Field& field) const {
+        if (member >= rowMembers_.size() || last - p < 8)
+            return false;
+        const RowMember& noted = rowMembers_[member];
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, p, sizeof bytes);
+        if (noted.length == 0 || ((bytes ^ noted.bytes) & noted.mask) != 0)
+            return false;
+        p += noted.length;
+        field = noted.field;
+        return true;
+    }
+
+    // Notes the member name (`"name":`) read at this place of a row.
+    void noteRowMember(std::size_t member, std::string_view quoted, Field field) {
+        if (member >= kNoted || quoted.size() > 8)
+            return;
+        if (rowMembers_.size() <= member)
+            rowMembers_.resize(member + 1);
+        RowMember& noted = rowMembers_[member];
+        noted.bytes = 0;
+        std::memcpy(&noted.bytes, quoted.data(), quoted.size());
+        noted.mask = 0;
+        std::memset(&noted.mask, 0xFF, quoted.size());
+        noted.length = quoted.size();
+        noted.field = field;
     }
 
     // A field's value for readPlainRow: false for one it leaves to the general way.
@@ -510,6 +559,7 @@ class PageReader {
     const GbkCharacterMemo& memo_;
     std::vector<QuotePageRow>* rows_ = nullptr;
     std::vector<std::uint8_t> utf8Left_;
+    std::vector<RowMember> rowMembers_;
     std::string name_;  // a member name that needed decoding
     std::string text_;  // a field's text that needed decoding
 };

@@ -81,6 +81,10 @@ TEST(QuotePage, ReadsAsTheDocumentReadByPathsDoes) {
         {"an empty row and a row that turns unusual after its first fields",
          withRows(R"({},{"f12":"600001","f14":"浦发","f174":9e9,"f2":"-","f160":true},)"
                   R"({"f12":"600002","f174":8e9,"f2":1.5,"f14":1})")},
+        {"rows whose members change places, names and lengths",
+         withRows(R"({"f12":"1","f174":9e9,"f2":1.5},{"f124":5,"f174":9e9,"f2":2.5},)"
+                  R"({"f12":"2","f17":1,"f174":9e9},{"f1":"3","f17":2,"f174":8e9,"f2":3},)"
+                  R"({"f12":"4","f17":3,"f174":7e9,"f2 ":9,"f2":4})")},
         {"a raw tab in a name", withRows("{\"f14\":\"平\t安\",\"f174\":9e9}")},
         {"a page cut inside a name", R"({"data":{"diff":[{"f174":9e9,"f14":"平安银)"},
         {"long names, two- and four-byte characters, a Chinese code",
