@@ -8,80 +8,12 @@
 #include <limits>
 
 #include "common/utf8_text.h"
+#include "tenday/decimal_digits.h"
 
 namespace kestrum {
 namespace {
 
 constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Whether the eight bytes at `text` are all decimal digits; if so, `value` is their number.
-bool areEightDigits(const char* text, std::uint64_t& value) {
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, text, sizeof bytes);
-    if constexpr (std::endian::native == std::endian::big)
-        bytes = __builtin_bswap64(bytes);
-    // Every byte 0x30..0x39: its high half is 3, and adding 6 keeps it so.
-    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
-    constexpr std::uint64_t kThrees = 0x3030303030303030;
-    constexpr std::uint64_t kSixes = 0x0606060606060606;
-    if ((bytes & kHighHalves) != kThrees || ((bytes + kSixes) & kHighHalves) != kThrees)
-        return false;
-    // The first digit is the lowest byte: pairs, then fours, then the eight are joined.
-    std::uint64_t v = bytes - kThrees;
-    v = (v * 10) + (v >> 8);
-    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-        32;
-    value = v;
-    return true;
-}
-
-// The number of decimal digits the eight bytes at `text` start with, and their value. Taken
-// into its callers: a call would cost as much as the work, which runs for most numbers.
-[[gnu::always_inline]] inline int leadingDigits(const char* text, std::uint64_t& value) {
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, text, sizeof bytes);
-    if constexpr (std::endian::native == std::endian::big)
-        bytes = __builtin_bswap64(bytes);
-    // Digits become 0..9; every other byte gets its high bit set in `others` (adding 0x76 to
-    // the low seven bits reaches 0x80 from 10 on, and carries into no other byte).
-    const std::uint64_t x = bytes ^ 0x3030303030303030;
-    const std::uint64_t others =
-        (((x & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | x) & 0x8080808080808080;
-    const int count = others == 0 ? 8 : std::countr_zero(others) / 8;
-    if (count == 0) {
-        value = 0;
-        return 0;
-    }
-    // The digits moved up to the top bytes, the bytes below them zeros (leading zeros), then
-    // joined as eight: the first digit is the lowest byte.
-    std::uint64_t v = x << (8 * (8 - count));
-    v = (v * 10) + (v >> 8);
-    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-        32;
-    value = v;
-    return count;
-}
-
-// The first byte at or after `from` that is no digit.
-const char* pastDigits(const char* from, const char* last) {
-    const char* at = from;
-    std::uint64_t value = 0;
-    while (last - at >= 8) {
-        const int count = leadingDigits(at, value);
-        at += count;
-        if (count < 8)
-            return at;
-    }
-    while (at < last && isDigit(*at))
-        ++at;
-    return at;
-}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -313,28 +245,14 @@ bool JsonCursor::scanNumber(NumberToken& number) {
     std::uint64_t digits = 0;
     int digitCount = 0;
     auto gatherRun = [&digits, &digitCount, last](const char* from) {
-        const char* at = from;
-        if constexpr (!kGather) {
-            while (at < last && isDigit(*at))
-                ++at;
-            return at;
-        }
-        // Eight digits at a time while they come (the value is the same, modulo 2^64, as
-        // gathering them one by one), then one at a time.
-        std::uint64_t eight = 0;
-        while (last - at >= 8 && areEightDigits(at, eight)) {
-            digits = digits * 100000000 + eight;
-            at += 8;
-        }
-        for (; at < last && isDigit(*at); ++at)
-            digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-        digitCount += static_cast<int>(at - from);
-        return at;
+        if constexpr (!kGather)
+            return pastDigits(from, last);
+        return gatherDigits(from, last, digits, digitCount);
     };
     const bool negative = p < last && *p == '-';
     if (negative)
         ++p;
-    if (p >= last || !isDigit(*p))
+    if (p >= last || !isDecimalDigit(*p))
         return failAt(p, "unexpected character");
     if (*p == '0')
         ++p;
@@ -360,7 +278,7 @@ bool JsonCursor::scanNumber(NumberToken& number) {
         if (p < last && (*p == '+' || *p == '-'))
             negativeExponent = *p++ == '-';
         const char* const exponentStart = p;
-        for (; p < last && isDigit(*p); ++p) {
+        for (; p < last && isDecimalDigit(*p); ++p) {
             if (p - exponentStart < 4)
                 exponent = exponent * 10 + (*p - '0');
         }
@@ -391,14 +309,14 @@ bool JsonCursor::skipNumber() {
         ++p;
     if (p < last && *p == '0') {
         ++p;
-    } else if (p < last && isDigit(*p)) {
+    } else if (p < last && isDecimalDigit(*p)) {
         p = pastDigits(p + 1, last);
     } else {
         p = nullptr;
     }
     if (p != nullptr && p < last && *p == '.') {
         ++p;
-        p = p < last && isDigit(*p) ? pastDigits(p + 1, last) : nullptr;
+        p = p < last && isDecimalDigit(*p) ? pastDigits(p + 1, last) : nullptr;
     }
     if (p != nullptr && (p >= last || (*p != 'e' && *p != 'E'))) {
         at_ = static_cast<std::size_t>(p - text_.data());
@@ -446,75 +364,7 @@ bool quickValue(const JsonCursor::NumberToken& token, JsonNumber& number) {
 
 }  // namespace
 
-bool JsonCursor::readPlainNumber(JsonNumber& number) {
-    const char* p = text_.data() + at_;
-    const char* const last = text_.data() + text_.size();
-    const bool negative = p < last && *p == '-';
-    if (negative)
-        ++p;
-    if (p >= last || !isDigit(*p))
-        return false;
-    // The digits as scanNumber gathers them: a lone leading zero is not counted.
-    std::uint64_t digits = 0;
-    int digitCount = 0;
-    auto gather = [&digits, &digitCount, last](const char* from) {
-        static constexpr std::uint64_t kScale[] = {1,      10,      100,      1000,     10000,
-                                                   100000, 1000000, 10000000, 100000000};
-        const char* at = from;
-        std::uint64_t run = 0;
-        int count = 8;
-        while (count == 8 && last - at >= 8) {
-            count = leadingDigits(at, run);
-            digits = digits * kScale[count] + run;
-            at += count;
-        }
-        if (count == 8) {
-            for (; at < last && isDigit(*at); ++at)
-                digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-        }
-        digitCount += static_cast<int>(at - from);
-        return at;
-    };
-    p = *p == '0' ? p + 1 : gather(p);
-    int fractionDigits = 0;
-    if (p < last && *p == '.') {
-        const char* const fraction = p + 1;
-        p = gather(fraction);
-        fractionDigits = static_cast<int>(p - fraction);
-        if (fractionDigits == 0)
-            return false;
-    }
-    if (digitCount > 19 || (p < last && (*p == 'e' || *p == 'E')))
-        return false;
-    if (fractionDigits == 0) {
-        // As quickValue: a whole number of at most 19 digits.
-        if (!negative) {
-            number.kind = JsonNumber::Kind::Unsigned;
-            number.unsignedValue = digits;
-        } else {
-            if (digits > std::uint64_t{1} << 63)
-                return false;
-            number.kind = JsonNumber::Kind::Signed;
-            number.signedValue = static_cast<std::int64_t>(0 - digits);
-        }
-    } else {
-        // As quickValue: below 2^53, divided by an exact power of ten (at most 10^19 here).
-        if (digits > std::uint64_t{1} << 53)
-            return false;
-        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                             1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                             1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-        const double value = static_cast<double>(digits) / kPowers[fractionDigits];
-        number.kind = JsonNumber::Kind::Floating;
-        number.floatingValue = negative ? -value : value;
-    }
-    at_ = static_cast<std::size_t>(p - text_.data());
-    return true;
-}
-
-bool JsonCursor::readNumber(JsonNumber& number) {
-    if (readPlainNumber(number))
-        return true;
+bool JsonCursor::readOtherNumber(JsonNumber& number) {
     NumberToken token;
     if (!scanNumber<true>(token))
         return false;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "tenday/decimal_digits.h"
+
 namespace kestrum {
 
 struct JsonReadError {
@@ -77,7 +79,9 @@ class JsonCursor {
         }
         return readOtherStringView(text, scratch, p);
     }
-    bool readNumber(JsonNumber& number);
+    bool readNumber(JsonNumber& number) {
+        return readPlainNumber(number) || readOtherNumber(number);
+    }
     // Whether a string holds the byte as it is, with no need to look at what follows: ASCII
     // but the quote, the backslash and the control characters.
     static bool isPlainStringByte(char c) { return kPlainAscii[static_cast<unsigned char>(c)]; }
@@ -123,7 +127,10 @@ class JsonCursor {
     bool readOtherStringView(std::string_view& text, std::string& scratch, const char* stopped);
     // readNumber of the common number: at most 19 digits and a fraction perhaps, no exponent.
     // False, the cursor where it was, for any other number (or none): the full scan reads it.
+    // Inline, as most numbers of a page are read here.
     bool readPlainNumber(JsonNumber& number);
+    // readNumber of the numbers readPlainNumber leaves, and of faults.
+    bool readOtherNumber(JsonNumber& number);
     // The number at the cursor, its digits gathered into `number` when `kGather` says so; a
     // number only passed over needs its grammar checked, not its value.
     template <bool kGather>
@@ -137,6 +144,57 @@ class JsonCursor {
     std::size_t at_ = 0;
     JsonReadError error_;
 };
+
+inline bool JsonCursor::readPlainNumber(JsonNumber& number) {
+    const char* p = text_.data() + at_;
+    const char* const last = text_.data() + text_.size();
+    const bool negative = p < last && *p == '-';
+    if (negative)
+        ++p;
+    if (p >= last || !isDecimalDigit(*p))
+        return false;
+    // The digits as scanNumber gathers them: a lone leading zero is not counted.
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    auto gather = [&digits, &digitCount, last](const char* from) {
+        return gatherDigits(from, last, digits, digitCount);
+    };
+    p = *p == '0' ? p + 1 : gather(p);
+    int fractionDigits = 0;
+    if (p < last && *p == '.') {
+        const char* const fraction = p + 1;
+        p = gather(fraction);
+        fractionDigits = static_cast<int>(p - fraction);
+        if (fractionDigits == 0)
+            return false;
+    }
+    if (digitCount > 19 || (p < last && (*p == 'e' || *p == 'E')))
+        return false;
+    if (fractionDigits == 0) {
+        // As quickValue: a whole number of at most 19 digits.
+        if (!negative) {
+            number.kind = JsonNumber::Kind::Unsigned;
+            number.unsignedValue = digits;
+        } else {
+            if (digits > std::uint64_t{1} << 63)
+                return false;
+            number.kind = JsonNumber::Kind::Signed;
+            number.signedValue = static_cast<std::int64_t>(0 - digits);
+        }
+    } else {
+        // As quickValue: below 2^53, divided by an exact power of ten (at most 10^19 here).
+        if (digits > std::uint64_t{1} << 53)
+            return false;
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                             1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                             1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+        const double value = static_cast<double>(digits) / kPowers[fractionDigits];
+        number.kind = JsonNumber::Kind::Floating;
+        number.floatingValue = negative ? -value : value;
+    }
+    at_ = static_cast<std::size_t>(p - text_.data());
+    return true;
+}
 
 // Whether every byte of the text belongs to a well-formed UTF-8 character (no overlong form,
 // no surrogate, nothing above U+10FFFF).
