@@ -180,66 +180,67 @@ class PagesAhead {
 };
 
 // The codes of the records, for telling a repeated code: an open-addressing table of indices
-// into the records, so that a code is neither copied nor given a node of its own. (A load
-// holds far fewer than 2^32 records: 100 pages of at most 1 MB.)
+// into the records, so that a code is neither copied nor given a node of its own. Each slot
+// keeps its code's hash beside the index: a look-up reaches into the records (spread over
+// a whole market's memory) only when the hashes agree, and growing the table not at all. (A
+// load holds far fewer than 2^32 records: 100 pages of at most 1 MB.)
 class RecordCodes {
   public:
     RecordCodes(const TenDayRecords& records, std::size_t expected) : records_(records) {
         std::size_t size = 16;
         while (size < 2 * expected)
             size *= 2;
-        slots_.assign(size, kEmpty);
-        for (std::size_t index = 0; index < records.size(); ++index) {
-            if (!contains(records[index].code))
-                add(index);
-        }
+        slots_.assign(size, Slot{});
+        for (std::size_t index = 0; index < records.size(); ++index)
+            addIfNew(records[index].code, index);
     }
 
-    bool contains(std::string_view code) const {
-        for (std::size_t slot = first(code);; slot = (slot + 1) & (slots_.size() - 1)) {
-            if (slots_[slot] == kEmpty)
+    // Notes `code` as the code of the record at `index` (the next one to be added) unless a
+    // record noted before has it: then false, and nothing noted.
+    bool addIfNew(std::string_view code, std::size_t index) {
+        const std::uint32_t hash = hashOf(code);
+        std::size_t slot = hash & (slots_.size() - 1);
+        for (; slots_[slot].index != kEmpty; slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot].hash == hash && records_[slots_[slot].index].code == code)
                 return false;
-            if (records_[slots_[slot]].code == code)
-                return true;
         }
-    }
-
-    // Notes the code of the record at `index`, which the table does not hold yet.
-    void add(std::size_t index) {
-        if (2 * (count_ + 1) > slots_.size())
+        slots_[slot] = Slot{static_cast<std::uint32_t>(index), hash};
+        if (2 * ++count_ > slots_.size())
             grow();
-        place(index);
-        ++count_;
+        return true;
     }
 
   private:
     static constexpr std::uint32_t kEmpty = static_cast<std::uint32_t>(-1);
+    struct Slot {
+        std::uint32_t index = kEmpty;
+        std::uint32_t hash = 0;
+    };
 
     // FNV-1a: codes are a few digits, for which a general string hash spends more time in
     // its set-up than in the bytes.
-    std::size_t first(std::string_view code) const {
+    static std::uint32_t hashOf(std::string_view code) {
         std::uint32_t hash = 2166136261u;
         for (const char c : code)
             hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-        return hash & (slots_.size() - 1);
+        return hash;
     }
-    void place(std::size_t index) {
-        std::size_t slot = first(records_[index].code);
-        while (slots_[slot] != kEmpty)
-            slot = (slot + 1) & (slots_.size() - 1);
-        slots_[slot] = static_cast<std::uint32_t>(index);
-    }
+
     void grow() {
-        std::vector<std::uint32_t> old(slots_.size() * 2, kEmpty);
+        std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
-        for (const std::uint32_t index : old) {
-            if (index != kEmpty)
-                place(index);
+        for (const Slot& each : old) {
+            if (each.index == kEmpty)
+                continue;
+            std::size_t slot = each.hash & (slots_.size() - 1);
+            while (slots_[slot].index != kEmpty)
+                slot = (slot + 1) & (slots_.size() - 1);
+            slots_[slot] = each;
         }
     }
 
     const TenDayRecords& records_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<Slot> slots_;
     std::size_t count_ = 0;
 };
 
@@ -265,30 +266,29 @@ QuoteLoadResult loadQuoteList(std::int32_t maxPages, const HttpRequestObject& re
     GbkCharacterMemo names;
     PagesAhead pages(maxPages, request, *usableBase, cancellation);
     pages.askAhead(0);
+    QuotePage read;  // one page's rows at a time, in room kept from page to page
     for (std::int32_t page = 1; page <= maxPages; ++page) {
         const HttpReply reply = pages.take(page);
         if (reply.outcome == HttpOutcome::Answered)
             result.status = reply.status;
-        std::optional<QuotePage> read;
-        if (reply.outcome == HttpOutcome::Answered)
-            read = readQuotePage(reply.body, names);
+        const bool readOk =
+            reply.outcome == HttpOutcome::Answered && readQuotePage(reply.body, names, read);
         const bool cancelled = cancellation != nullptr && cancellation->cancelled();
-        if (cancelled || !read) {
+        if (cancelled || !readOk) {
             result.ending =
                 cancelled ? QuoteLoadResult::Ending::Cancelled : failureOf(reply.outcome);
             result.failedPage = page;
             return result;
         }
-        for (QuotePageRow& row : read->rows) {
+        for (QuotePageRow& row : read.rows) {
             ++result.rowsRead;
             result.dataTime = std::max(result.dataTime, row.dataTime);
             if (isBelowMinimumInflow(row.record.tenDayNetInflow))
                 return result;
             // A row without a code cannot repeat another one.
-            if (!row.record.code.empty() && loadedCodes.contains(row.record.code))
+            if (!row.record.code.empty() && !loadedCodes.addIfNew(row.record.code, records.size()))
                 continue;
             records.push_back(std::move(row.record));
-            loadedCodes.add(records.size() - 1);
         }
         pages.askAhead(page);
         if (progress)

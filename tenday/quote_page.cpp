@@ -564,11 +564,11 @@ class PageReader {
     std::string text_;  // a field's text that needed decoding
 };
 
-std::optional<QuotePage> pageFrom(std::string_view body, GbkCharacterMemo& memo) {
-    QuotePage page;
+bool pageFrom(std::string_view body, GbkCharacterMemo& memo, QuotePage& page) {
+    page.rows.clear();
     PageReader reader(body, memo);
     if (!reader.read(page.rows))
-        return std::nullopt;
+        return false;
     std::vector<std::string*> texts;
     for (std::size_t row = 0; row < page.rows.size(); ++row) {
         const std::uint8_t left = reader.utf8Left()[row];
@@ -578,25 +578,35 @@ std::optional<QuotePage> pageFrom(std::string_view body, GbkCharacterMemo& memo)
             texts.push_back(&page.rows[row].record.name);
     }
     memo.convert(texts);
-    return page;
+    return true;
 }
 
 }  // namespace
 
-std::optional<QuotePage> readQuotePage(std::string_view body, GbkCharacterMemo& memo) {
+bool readQuotePage(std::string_view body, GbkCharacterMemo& memo, QuotePage& page) {
     // JSON has no place for a zero byte, so a body that reads holds none, and only one that
     // does not read is looked at again up to its first zero byte.
-    if (std::optional<QuotePage> page = pageFrom(body, memo))
-        return page;
+    if (pageFrom(body, memo, page))
+        return true;
     const std::string_view counted = body.substr(0, body.find('\0'));
-    if (counted.size() < body.size()) {
-        if (std::optional<QuotePage> page = pageFrom(counted, memo))
-            return page;
+    if (counted.size() < body.size() && pageFrom(counted, memo, page))
+        return true;
+    if (isWellFormedUtf8(counted)) {
+        page.rows.clear();
+        return false;
     }
-    if (isWellFormedUtf8(counted))
-        return std::nullopt;
     // Malformed bytes read as the converter's "?", as in the page's GBK text.
-    return pageFrom(gbkToUtf8(utf8ToGbk(counted)), memo);
+    if (pageFrom(gbkToUtf8(utf8ToGbk(counted)), memo, page))
+        return true;
+    page.rows.clear();
+    return false;
+}
+
+std::optional<QuotePage> readQuotePage(std::string_view body, GbkCharacterMemo& memo) {
+    QuotePage page;
+    if (!readQuotePage(body, memo, page))
+        return std::nullopt;
+    return page;
 }
 
 std::optional<QuotePage> readQuotePage(std::string_view body) {

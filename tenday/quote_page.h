@@ -46,5 +46,8 @@ std::optional<QuotePage> readQuotePage(std::string_view body);
 // The same, with the characters of the names turned into GBK through `memo`, which the pages
 // of one load share.
 std::optional<QuotePage> readQuotePage(std::string_view body, GbkCharacterMemo& memo);
+// The same into `page`, whose room for rows a load keeps from one page to the next; false,
+// and no rows, when the body is no ranking.
+bool readQuotePage(std::string_view body, GbkCharacterMemo& memo, QuotePage& page);
 
 }  // namespace kestrum

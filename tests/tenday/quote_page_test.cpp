@@ -102,14 +102,25 @@ TEST(QuotePage, ReadsAsTheDocumentReadByPathsDoes) {
         EXPECT_EQ(reference::differenceBetween(page, reference::readQuotePageByPaths(c.body)), "")
             << c.name;
     }
-    // As the pages of one load: the names' characters known from the pages before.
+    // As the pages of one load: the names' characters known from the pages before, and the
+    // rows read into the room the page before left.
     GbkCharacterMemo memo;
+    QuotePage reused;
     for (int pass = 1; pass <= 2; ++pass) {
         for (const Case& c : cases) {
             const std::optional<QuotePage> page = readQuotePage(c.body, memo);
             EXPECT_EQ(reference::differenceBetween(page, reference::readQuotePageByPaths(c.body)),
                       "")
                 << c.name << ", pass " << pass << " with one memo";
+            const bool read = readQuotePage(c.body, memo, reused);
+            EXPECT_EQ(
+                reference::differenceBetween(read ? std::optional<QuotePage>(reused) : std::nullopt,
+                                             reference::readQuotePageByPaths(c.body)),
+                "")
+                << c.name << ", pass " << pass << " into the page before";
+            if (!read) {
+                EXPECT_TRUE(reused.rows.empty()) << c.name;
+            }
         }
     }
 }
