@@ -166,12 +166,12 @@ void prepare(Transfer& transfer, const HttpExchange& request) {
     CURL* easy = transfer.easy;
     Received& received = transfer.received;
     received.easy = easy;
-    // Only an address that is not plain ASCII needs converting.
+    // Only an address that is not plain ASCII needs converting (libcurl keeps its own copy).
     const bool ascii = std::all_of(request.url.begin(), request.url.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const std::string url = ascii ? request.url : gbkToUtf8(request.url);
+    const std::string converted = ascii ? std::string() : gbkToUtf8(request.url);
     curl_easy_setopt(easy, CURLOPT_SHARE, sharedConnections().handle());
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, ascii ? request.url.c_str() : converted.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -233,8 +233,9 @@ void prepare(Transfer& transfer, const HttpExchange& request) {
         if (holdsLineBreak(name) || holdsLineBreak(value))
             continue;
         // "Name;" is how curl is told to send a header with an empty value.
-        std::string line = name;
-        line += value.empty() ? ";" : ": " + value;
+        std::string line;
+        line.reserve(name.size() + 2 + value.size());
+        line.append(name).append(value.empty() ? ";" : ": ").append(value);
         headers = curl_slist_append(headers, line.c_str());
     }
     // curl's own Accept and Content-Type lines and its 100-continue wait are not part of
