@@ -1,10 +1,7 @@
 #include "tenday/json_cursor.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <charconv>
-#include <cstring>
 #include <limits>
 
 #include "common/utf8_text.h"

@@ -125,6 +125,28 @@ void assignText(std::string& out, const FieldValue& field) {
     out = scriptNumberText(field.number.floatingValue);
 }
 
+// Sets the row's number field from the value (a FieldValue or a JsonNumber); false for a
+// field that holds no number (the code, the name, any other).
+template <typename Value>
+bool setNumberField(Field field, const Value& value, QuotePageRow& row) {
+    switch (field) {
+        case kPrice:
+            row.record.price = singleOf(value);
+            return true;
+        case kChange:
+            row.record.tenDayChange = singleOf(value);
+            return true;
+        case kInflow:
+            row.record.tenDayNetInflow = int64Of(value);
+            return true;
+        case kDataTime:
+            row.dataTime = int64Of(value);
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A row whose fields are all missing (or that is no object): what each field reads as then.
 const QuotePageRow& rowWithoutFields() {
     static const QuotePageRow row = [] {
@@ -267,39 +289,17 @@ class PageReader {
             const Field field = fieldNamed(name);
             if (field == kOtherField)
                 return skipValue(4);
-            if (field == kCode && readKnownText(row.record.code)) {
-                left &= static_cast<std::uint8_t>(~kCodeLeft);
+            if (readKnownTextField(field, row, left))
                 return true;
-            }
-            if (field == kName && readKnownText(row.record.name)) {
-                left &= static_cast<std::uint8_t>(~kNameLeft);
-                return true;
-            }
             FieldValue value;
             if (!readField(value))
                 return false;
-            switch (field) {
-                case kCode:
-                    assignGbk(row.record.code, value, kCodeLeft, left);
-                    break;
-                case kName:
-                    assignGbk(row.record.name, value, kNameLeft, left);
-                    break;
-                case kPrice:
-                    row.record.price = singleOf(value);
-                    break;
-                case kChange:
-                    row.record.tenDayChange = singleOf(value);
-                    break;
-                case kInflow:
-                    row.record.tenDayNetInflow = int64Of(value);
-                    break;
-                case kDataTime:
-                    row.dataTime = int64Of(value);
-                    break;
-                case kOtherField:
-                    break;
-            }
+            if (field == kCode)
+                assignGbk(row.record.code, value, kCodeLeft, left);
+            else if (field == kName)
+                assignGbk(row.record.name, value, kNameLeft, left);
+            else
+                setNumberField(field, value, row);
             return true;
         });
     }
@@ -391,42 +391,30 @@ class PageReader {
     bool readPlainValue(Field field, QuotePageRow& row, std::uint8_t& left) {
         const char c = cursor_.peek();
         if (c == '"') {
-            switch (field) {
-                case kOtherField:
-                    return cursor_.skipString();
-                case kCode:
-                    left &= static_cast<std::uint8_t>(~kCodeLeft);
-                    return readKnownText(row.record.code);
-                case kName:
-                    left &= static_cast<std::uint8_t>(~kNameLeft);
-                    return readKnownText(row.record.name);
-                default:
-                    return false;  // a number field given as text
-            }
+            if (field == kOtherField)
+                return cursor_.skipString();
+            return readKnownTextField(field, row, left);  // false for a number field as text
         }
         if (c != '-' && (c < '0' || c > '9'))
             return false;
         if (field == kOtherField)
             return cursor_.skipNumber();
         JsonNumber number;
-        if (!cursor_.readNumber(number))
-            return false;
-        switch (field) {
-            case kPrice:
-                row.record.price = singleOf(number);
-                return true;
-            case kChange:
-                row.record.tenDayChange = singleOf(number);
-                return true;
-            case kInflow:
-                row.record.tenDayNetInflow = int64Of(number);
-                return true;
-            case kDataTime:
-                row.dataTime = int64Of(number);
-                return true;
-            default:
-                return false;  // a code or name given as a number
+        return cursor_.readNumber(number) && setNumberField(field, number, row);
+    }
+
+    // The code or name field at the cursor read by readKnownText, its text then no longer
+    // UTF-8; false for any other field, or a text readKnownText leaves.
+    bool readKnownTextField(Field field, QuotePageRow& row, std::uint8_t& left) {
+        if (field == kCode && readKnownText(row.record.code)) {
+            left &= static_cast<std::uint8_t>(~kCodeLeft);
+            return true;
         }
+        if (field == kName && readKnownText(row.record.name)) {
+            left &= static_cast<std::uint8_t>(~kNameLeft);
+            return true;
+        }
+        return false;
     }
 
     // The string at the cursor in GBK, in one pass from its UTF-8 bytes, when it is short,
