@@ -8,6 +8,7 @@
 
 #include "common/form/control_description.h"
 #include "common/form/form.h"
+#include "common/form/keyboard_focus.h"
 #include "platform/qt/form_widget.h"
 #include "platform/qt/qt_text.h"
 
@@ -98,7 +99,8 @@ class FormControlAccessible : public QAccessibleWidget {
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        if (const Control* control = viewedControl(widget()).control()) {
+        const ViewedControl viewed = viewedControl(widget());
+        if (const Control* control = viewed.control()) {
             const AccessibleRole role = accessibleRole(control->definition());
             if (role == AccessibleRole::RadioButton) {
                 state.checkable = true;
@@ -106,6 +108,10 @@ class FormControlAccessible : public QAccessibleWidget {
             }
             if (role == AccessibleRole::Link)
                 state.linked = true;
+            // A label the keyboard reaches is focused by the window, not by Qt
+            // (caption_label.h).
+            if (takesFocus(viewed.window->form(), control->name()))
+                state.focusable = true;
         }
         return state;
     }

@@ -28,6 +28,7 @@
 #include "common/form/focus_mark.h"
 #include "common/form/keyboard_focus.h"
 #include "common/path_text.h"
+#include "platform/qt/caption_label.h"
 #include "platform/qt/drawing_widget.h"
 #include "platform/qt/edit_box_filler.h"
 #include "platform/qt/focus_mark_widget.h"
@@ -176,7 +177,7 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
     QWidget* widget = nullptr;
     switch (definition.kind) {
         case ControlKind::Label: {
-            auto* label = new QLabel(parent);
+            auto* label = new CaptionLabel(parent);
             markAccessible(label, control.name());
             label->setText(toQString(control.caption()));
             // A caption wider than its label continues on the next line (the two-line sort
@@ -300,6 +301,9 @@ void FormWidget::setUpKeyboard() {
         const bool focusable = takesFocus(form_, control.name());
         switch (control.kind()) {
             case ControlKind::Label:
+                // Focused by the window itself (caption_label.h), never by Qt.
+                widget->setFocusPolicy(Qt::NoFocus);
+                break;
             case ControlKind::HyperlinkLabel:
             case ControlKind::RadioButton:
                 // Tab only: a click leaves the focus where it was, and the window as it looked.

@@ -153,6 +153,44 @@ struct ShownTenDay {
     std::unique_ptr<FormWidget> widget;
 };
 
+// Qt's label keeps a rich-text document with an editing control for a label it may focus;
+// a caption Tab reaches has none, before its turn or while it has the keyboard, and looks the
+// same with the keyboard as without (the mark is a widget of its own).
+TEST(KeyboardOnQt, CaptionsTabReachesStayPlainLabels) {
+    testApplication();
+    const auto hasTextControl = [](const QLabel* label) {
+        for (const QObject* child : label->children()) {
+            if (QByteArray(child->metaObject()->className()) == "QWidgetTextControl")
+                return true;
+        }
+        return false;
+    };
+    for (const ProgramUnderTest& program : bothPrograms()) {
+        SCOPED_TRACE(program.name);
+        ShownWindow shown(program);
+        shown.show();
+        FormWidget& window = shown.widget();
+        showActive(window);
+        int captions = 0;
+        for (const std::string& name : focusPositions(shown.form())) {
+            if (shown.form().control(name).kind() != ControlKind::Label)
+                continue;
+            SCOPED_TRACE(name);
+            ++captions;
+            auto* label = qobject_cast<QLabel*>(window.widgetOf(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_FALSE(hasTextControl(label)) << "before its turn";
+            const QImage unfocused = label->grab().toImage();
+            label->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_EQ(focusedControl(window), name);
+            EXPECT_FALSE(hasTextControl(label)) << "with the keyboard";
+            EXPECT_EQ(label->grab().toImage(), unfocused);
+        }
+        EXPECT_GT(captions, 0);
+    }
+}
+
 TEST(KeyboardOnQt, TenDayArrowsChooseF9ComputesAndCtrlSExports) {
     namespace ids = tenday::ids;
     ShownTenDay shown;
