@@ -36,16 +36,10 @@
 #include "platform/qt/form_list_model.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/screen_fit.h"
+#include "platform/qt/window_faces.h"
 
 namespace kestrum {
 namespace {
-
-QFont fontOf(const FontSpec& definition, int pixelHeight) {
-    QFont font(utf8ToQString(definition.face));
-    font.setPixelSize(pixelHeight);
-    font.setBold(definition.bold);
-    return font;
-}
 
 std::string fromEditText(QString text) {
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
@@ -286,7 +280,8 @@ QWidget* FormWidget::createWidget(const Control& control, QWidget* parent) {
                         scaled(definition.height));
     if (const std::string tip = shownToolTip(form_, control); !tip.empty())
         widget->setToolTip(toQString(tip));
-    widget->setFont(fontOf(definition.font, scaled(definition.font.pixelHeight)));
+    widget->setFont(windowFont(definition.font.face, scaled(definition.font.pixelHeight),
+                               definition.font.bold));
     if (definition.kind == ControlKind::HyperlinkLabel)
         fitLinkToText(widget);
     widget->installEventFilter(this);

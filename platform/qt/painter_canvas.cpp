@@ -4,6 +4,7 @@
 #include <QPen>
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/window_faces.h"
 
 namespace kestrum {
 
@@ -27,9 +28,7 @@ void PainterCanvas::drawLine(const DrawnLine& line) {
 }
 
 void PainterCanvas::drawText(const DrawnText& text) {
-    QFont font(utf8ToQString(FontSpec().face));
-    font.setPixelSize(text.pixelHeight);
-    painter_.setFont(font);
+    painter_.setFont(windowFont(FontSpec().face, text.pixelHeight, false));
     painter_.setPen(toQColor(text.colour));
     Qt::Alignment alignment = Qt::AlignVCenter;
     switch (text.alignment) {

@@ -21,6 +21,7 @@
 #include "common/charset.h"
 #include "platform/qt/form_widget.h"
 #include "platform/qt/screen_fit.h"
+#include "platform/qt/window_faces.h"
 #include "qt_test_support.h"
 #include "support/program_forms.h"
 
@@ -83,6 +84,45 @@ TEST(WindowFontsView, EveryTextHasItsGlyphsInTheFontItIsDrawnIn) {
                 EXPECT_TRUE(metrics.inFontUcs4(c.unicode()))
                     << "U+" << std::hex << static_cast<unsigned>(c.unicode()) << " is a box";
             }
+        }
+    }
+}
+
+// Each face is drawn hinted or not as fontconfig has it, not as Qt would by itself (hinted in
+// any case): WenQuanYi Micro Hei's own configuration turns hinting off, the window face's
+// included; DejaVu Sans's only below 7.5 pixels.
+TEST(WindowFontsView, FacesAreHintedAsFontconfigHasThem) {
+    testApplication();
+    const struct {
+        const char* face;
+        int pixelSize;
+        bool bold;
+        bool hinted;
+    } cases[] = {
+        {"微软雅黑", 19, false, false},
+        {"微软雅黑", 28, true, false},
+        {"WenQuanYi Micro Hei", 14, false, false},
+        {"DejaVu Sans", 19, false, true},
+        {"DejaVu Sans", 19, true, true},
+        {"DejaVu Sans", 7, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.pixelSize) +
+                     (c.bold ? " bold" : ""));
+        EXPECT_EQ(hintedByConfiguration(QString::fromUtf8(c.face), c.pixelSize, c.bold), c.hinted);
+        const QFont font = windowFont(c.face, c.pixelSize, c.bold);
+        EXPECT_EQ(font.hintingPreference(),
+                  c.hinted ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
+        EXPECT_EQ(font.pixelSize(), c.pixelSize);
+        EXPECT_EQ(font.bold(), c.bold);
+    }
+    // Every control of every window has its font so.
+    ProgramWindows programs;
+    for (std::size_t i = 0; i < programs.widgets.size(); ++i) {
+        for (const Control& control : programs.all()[i]->controls()) {
+            SCOPED_TRACE(control.name());
+            const QWidget* widget = programs.widgets[i]->widgetOf(control.name());
+            EXPECT_EQ(widget->font().hintingPreference(), QFont::PreferNoHinting);
         }
     }
 }
