@@ -432,7 +432,9 @@ class PageReader {
         for (std::size_t at = cursor_.at() + 1; at < text.size();) {
             const auto c = static_cast<unsigned char>(text[at]);
             if (c == '"') {
-                out.assign(gbk, written);
+                // Cleared, then appended: std::string's assign takes a far longer way.
+                out.clear();
+                out.append(gbk, written);
                 cursor_.moveTo(at + 1);
                 return true;
             }
