@@ -297,28 +297,7 @@ bool JsonCursor::scanNumber(NumberToken& number) {
     return true;
 }
 
-bool JsonCursor::skipNumber() {
-    // The common forms (digits, a fraction perhaps) are passed over here; any other, a fault
-    // included, is scanned in full from its start.
-    const char* p = text_.data() + at_;
-    const char* const last = text_.data() + text_.size();
-    if (p < last && *p == '-')
-        ++p;
-    if (p < last && *p == '0') {
-        ++p;
-    } else if (p < last && isDecimalDigit(*p)) {
-        p = pastDigits(p + 1, last);
-    } else {
-        p = nullptr;
-    }
-    if (p != nullptr && p < last && *p == '.') {
-        ++p;
-        p = p < last && isDecimalDigit(*p) ? pastDigits(p + 1, last) : nullptr;
-    }
-    if (p != nullptr && (p >= last || (*p != 'e' && *p != 'E'))) {
-        at_ = static_cast<std::size_t>(p - text_.data());
-        return true;
-    }
+bool JsonCursor::skipOtherNumber() {
     NumberToken token;
     return scanNumber<false>(token);
 }

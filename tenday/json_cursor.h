@@ -79,14 +79,40 @@ class JsonCursor {
         }
         return readOtherStringView(text, scratch, p);
     }
-    bool readNumber(JsonNumber& number) {
+    // Taken into its callers with readPlainNumber: for most numbers a call costs about as
+    // much as reading them.
+    [[gnu::always_inline]] bool readNumber(JsonNumber& number) {
         return readPlainNumber(number) || readOtherNumber(number);
     }
     // Whether a string holds the byte as it is, with no need to look at what follows: ASCII
     // but the quote, the backslash and the control characters.
     static bool isPlainStringByte(char c) { return kPlainAscii[static_cast<unsigned char>(c)]; }
-    // A number passed over: its grammar checked, its value not worked out.
-    bool skipNumber();
+    // A number passed over: its grammar checked, its value not worked out. The common forms
+    // (digits, a fraction perhaps) are passed over here, without a call; any other, a fault
+    // included, is scanned in full from its start.
+    [[gnu::always_inline]] bool skipNumber() {
+        const char* p = text_.data() + at_;
+        const char* const last = text_.data() + text_.size();
+        if (p < last && *p == '-')
+            ++p;
+        if (p < last && *p == '0') {
+            ++p;
+        } else if (p < last && isDecimalDigit(*p)) {
+            p = pastDigits(p + 1, last);
+        } else {
+            return skipOtherNumber();
+        }
+        if (p < last && *p == '.') {
+            ++p;
+            if (p >= last || !isDecimalDigit(*p))
+                return skipOtherNumber();
+            p = pastDigits(p + 1, last);
+        }
+        if (p < last && (*p == 'e' || *p == 'E'))
+            return skipOtherNumber();
+        at_ = static_cast<std::size_t>(p - text_.data());
+        return true;
+    }
     // "true", "false" or "null", as `word` says.
     bool readWord(std::string_view word);
 
@@ -129,6 +155,8 @@ class JsonCursor {
     // False, the cursor where it was, for any other number (or none): the full scan reads it.
     // Inline, as most numbers of a page are read here.
     bool readPlainNumber(JsonNumber& number);
+    // skipNumber of the numbers it does not pass over itself, and of faults.
+    bool skipOtherNumber();
     // readNumber of the numbers readPlainNumber leaves, and of faults.
     bool readOtherNumber(JsonNumber& number);
     // The number at the cursor, its digits gathered into `number` when `kGather` says so; a
@@ -145,7 +173,7 @@ class JsonCursor {
     JsonReadError error_;
 };
 
-inline bool JsonCursor::readPlainNumber(JsonNumber& number) {
+[[gnu::always_inline]] inline bool JsonCursor::readPlainNumber(JsonNumber& number) {
     const char* p = text_.data() + at_;
     const char* const last = text_.data() + text_.size();
     const bool negative = p < last && *p == '-';

@@ -65,7 +65,8 @@ float singleOf(double value) {
     return static_cast<float>(value);
 }
 
-float singleOf(const JsonNumber& number) {
+// Taken into the row's reading, as is int64Of below: each runs once for most fields.
+[[gnu::always_inline]] inline float singleOf(const JsonNumber& number) {
     switch (number.kind) {
         case JsonNumber::Kind::Signed:
             return singleOf(static_cast<double>(number.signedValue));
@@ -82,7 +83,7 @@ float singleOf(const FieldValue& field) {
 }
 
 // textToInt64 of the number's shortest text.
-std::int64_t int64Of(const JsonNumber& number) {
+[[gnu::always_inline]] inline std::int64_t int64Of(const JsonNumber& number) {
     switch (number.kind) {
         case JsonNumber::Kind::Signed:
             return number.signedValue;
